@@ -39,7 +39,8 @@ void BubbleSort(std::vector<float>& s, int n) {
 }  // namespace
 
 int main() {
-    const auto dir = std::filesystem::temp_directory_path() / ("quorv-load-bench-" + std::to_string(::getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("quorv-load-bench-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const std::string path = (dir / "BIG.DAT").string();
     std::vector<float> values(kCount + 1);

@@ -12,9 +12,9 @@
 #include <cstdlib>
 #include <thread>
 
+#include "bench/pty_drain.h"
 #include "platform/fake_console.h"
 #include "platform/terminal_console.h"
-#include "bench/pty_drain.h"
 #include "ui/primitives.h"
 
 namespace {

@@ -73,16 +73,20 @@ std::string FrequencyChart(data::AppContext& ctx) {
     });
     if (ready) {
         ctx.trap.Run([&] {
-            PercentLabels(raster, runtime::Cint(top), [&](int e) { return FrequencyLabelRow(e, top); },
-                          gc[kTextNumber]);
+            PercentLabels(
+                raster, runtime::Cint(top), [&](int e) { return FrequencyLabelRow(e, top); },
+                gc[kTextNumber]);
         });
         SetPlotWindow(raster, in.bound0, in.boundN, top);
         DrawAxes(raster, in.bound0, 0, in.boundN, top, 0, 0, 5, 5, 0, gc[kAxis]);
         DrawAxes(raster, in.bound0, 0, in.boundN, top, in.w, 0, 10, 10, AxisMode(gt[kAxis]), gc[kAxis]);
         const float xFirst = in.bound0 + in.w / 2;
-        ctx.trap.Run([&] { DrawBars(raster, xFirst, in.w, 0.5f, in.n, st.ClassPercent, gc[kBox], gt[kBox]); });
+        ctx.trap.Run(
+            [&] { DrawBars(raster, xFirst, in.w, 0.5f, in.n, st.ClassPercent, gc[kBox], gt[kBox]); });
         if (chart.selection[kTopLine] == kChosen)
-            ctx.trap.Run([&] { DrawTopLine(raster, xFirst, in.w, in.n, st.ClassPercent, gc[kTopLine], gt[kTopLine]); });
+            ctx.trap.Run([&] {
+                DrawTopLine(raster, xFirst, in.w, in.n, st.ClassPercent, gc[kTopLine], gt[kTopLine]);
+            });
         if (const auto p = CurveSource(ctx))
             DrawDensityCurves(raster, 300, in.bound0, in.boundN, in.w, *p, chart.curves);
     }
@@ -111,9 +115,12 @@ std::string CumulativeChart(data::AppContext& ctx) {
         DrawAxes(raster, in.bound0, 0, in.boundN, kTop, 0, 0, 5, 0, 0, gc[kAxis]);
         DrawAxes(raster, in.bound0, 0, in.boundN, kTop, in.w, 0, 10, 10, AxisMode(gt[kAxis]), gc[kAxis]);
         const float xFirst = in.bound0 + in.w / 2;
-        ctx.trap.Run([&] { DrawBars(raster, xFirst, in.w, 0.5f, in.n, st.ClassCumPercent, gc[kBox], gt[kBox]); });
+        ctx.trap.Run(
+            [&] { DrawBars(raster, xFirst, in.w, 0.5f, in.n, st.ClassCumPercent, gc[kBox], gt[kBox]); });
         if (chart.selection[kTopLine] == kChosen)
-            ctx.trap.Run([&] { DrawTopLine(raster, xFirst, in.w, in.n, st.ClassCumPercent, gc[kTopLine], kTopLineType); });
+            ctx.trap.Run([&] {
+                DrawTopLine(raster, xFirst, in.w, in.n, st.ClassCumPercent, gc[kTopLine], kTopLineType);
+            });
         if (const auto p = CurveSource(ctx))
             DrawCumulativeCurves(raster, 300, in.bound0, in.boundN, in.w, *p, chart.curves);
     }

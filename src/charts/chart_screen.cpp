@@ -34,7 +34,8 @@ void DrawCurves(platform::Raster& raster, int steps, float xFrom, float xTo, con
     const float dx = (xTo - xFrom) / static_cast<float>(steps);
     for (int i = 1; i <= curves.count; ++i) {
         const auto e = static_cast<size_t>(i);
-        const std::uint16_t pattern = curves.types[0] != 0 ? LinePattern(curves.types[e]) : platform::kSolidPattern;
+        const std::uint16_t pattern =
+            curves.types[0] != 0 ? LinePattern(curves.types[e]) : platform::kSolidPattern;
         std::optional<float> y0 = height(curves.names[e], xs.front());
         for (size_t j = 1; j < xs.size(); ++j) {
             const float x = xs[j];
@@ -103,7 +104,8 @@ int SaveTextRows(platform::TextScreen& screen, SavedTextRows& saved, int top, in
     screen.View(top, bottom);
     for (int r = top; r <= bottom; ++r) {
         std::string& row = saved.rows[static_cast<size_t>(r - top)];
-        for (int c = 1; c <= platform::kCols; ++c) row[static_cast<size_t>(c - 1)] = static_cast<char>(screen.CharAt(r, c));
+        for (int c = 1; c <= platform::kCols; ++c)
+            row[static_cast<size_t>(c - 1)] = static_cast<char>(screen.CharAt(r, c));
     }
     screen.Locate(saved.cursorRow, saved.cursorCol);
     return 0;
@@ -163,8 +165,8 @@ void DrawTopLine(platform::Raster& raster, float xFirst, float step, int count,
     }
 }
 
-void DrawDensityCurves(platform::Raster& raster, int steps, float xFrom, float xTo, float w, const CurveParams& p,
-                       const CurveList& curves) {
+void DrawDensityCurves(platform::Raster& raster, int steps, float xFrom, float xTo, float w,
+                       const CurveParams& p, const CurveList& curves) {
     DrawCurves(raster, steps, xFrom, xTo, curves,
                [&](std::string_view name, float x) { return DensityHeight(name, x, w, p); });
 }

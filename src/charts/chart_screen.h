@@ -73,8 +73,8 @@ void DrawTopLine(platform::Raster& raster, float xFirst, float step, int count,
 // The curves of the list, each a polyline over `steps` steps from xFrom to
 // xTo; points where a curve has no value are left out with the segments
 // that touch them.
-void DrawDensityCurves(platform::Raster& raster, int steps, float xFrom, float xTo, float w, const CurveParams& p,
-                       const CurveList& curves);
+void DrawDensityCurves(platform::Raster& raster, int steps, float xFrom, float xTo, float w,
+                       const CurveParams& p, const CurveList& curves);
 void DrawCumulativeCurves(platform::Raster& raster, int steps, float xFrom, float xTo, float w,
                           const CurveParams& p, const CurveList& curves);
 

@@ -255,8 +255,8 @@ std::int16_t Dialog::Run() {
 }  // namespace
 
 std::int16_t GraphicColorSet(platform::Console& con, const ui::Config& cfg,
-                             const std::array<std::int16_t, ui::kMenuEntries>& stepStatus, ChartSelection& states,
-                             GraphicColors& colors, GraphicTypes& types) {
+                             const std::array<std::int16_t, ui::kMenuEntries>& stepStatus,
+                             ChartSelection& states, GraphicColors& colors, GraphicTypes& types) {
     auto& scr = con.Screen();
     const ui::Colors& c = cfg.colors;
     ui::ShowHint(con, " <OK=Run> <SpaceBar=Select> <Enter=OK> <Arrow=Next Item>   <Esc=Cancel>");

@@ -17,6 +17,7 @@ namespace charts {
 // (OK, Enter), 0 after Esc; the colours and types changed stay in both cases.
 [[nodiscard]] std::int16_t GraphicColorSet(platform::Console& con, const ui::Config& cfg,
                                            const std::array<std::int16_t, ui::kMenuEntries>& stepStatus,
-                                           ChartSelection& states, GraphicColors& colors, GraphicTypes& types);
+                                           ChartSelection& states, GraphicColors& colors,
+                                           GraphicTypes& types);
 
 }  // namespace charts

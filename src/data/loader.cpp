@@ -3,10 +3,10 @@
 #include <string_view>
 
 #include "data/data_file.h"
-#include "ui/ini_file.h"
 #include "data/open_file_dialog.h"
 #include "runtime/number_format.h"
 #include "stats/core/class_table.h"
+#include "ui/ini_file.h"
 #include "ui/primitives.h"
 
 namespace data {
@@ -116,9 +116,9 @@ void ReadValues(AppContext& ctx, ui::TextFile& file, const ConfigPass& pass) {
                 const std::string line = ui::ReadIniLine(file, kEnds);
                 if (a < 1) runtime::Raise(ErrorCode::IllegalFunctionCall);
                 const auto start = static_cast<size_t>(a - 1);
-                text = start >= line.size() ? std::string()
-                                            : (a < b ? line.substr(start, static_cast<size_t>(b))
-                                                     : line.substr(start));
+                text = start >= line.size()
+                           ? std::string()
+                           : (a < b ? line.substr(start, static_cast<size_t>(b)) : line.substr(start));
             } else {
                 text = ui::ReadNumberToken(file, kEnds);
             }
@@ -264,7 +264,8 @@ void SortData(AppContext& ctx, std::int16_t count, const runtime::Array<float>& 
     const float totalF = static_cast<float>(total);
     for (int k = n; k >= 1; --k) {
         for (int j = 1; j <= k - 1; ++j) {
-            progress = ui::ShowProgress(ctx.con, ctx.cfg.colors, static_cast<float>(step), totalF, progress, 24);
+            progress =
+                ui::ShowProgress(ctx.con, ctx.cfg.colors, static_cast<float>(step), totalF, progress, 24);
             if (s[static_cast<size_t>(j)] > s[static_cast<size_t>(j + 1)])
                 std::swap(s[static_cast<size_t>(j)], s[static_cast<size_t>(j + 1)]);
             ++step;
@@ -279,7 +280,8 @@ void DrawStatusLine(AppContext& ctx, bool withClasses) {
     s.View(24, 24);
     ctx.trap.Run([&] { s.Color(ctx.cfg.colors.MenuFore, ctx.cfg.colors.MenuBack); });
     s.Cls();
-    std::string text = "<DATA=" + st.DataConfig + ">   <Total Data=" + runtime::FormatNumber(st.DataCount) + ">";
+    std::string text =
+        "<DATA=" + st.DataConfig + ">   <Total Data=" + runtime::FormatNumber(st.DataCount) + ">";
     if (withClasses) text += "   <Class=" + runtime::FormatNumber(st.ClassCount) + ">";
     text += "   <File Name=" + st.DataFileName + ">";
     // The row holds 80 characters; a longer line stops at its end.

@@ -18,10 +18,17 @@ class Raster;
 class ClockTimer {
 public:
     void SetHandler(std::function<void()> handler) { handler_ = std::move(handler); }
-    void Start() { running_ = true; suspended_ = false; last_ = -1; }
+    void Start() {
+        running_ = true;
+        suspended_ = false;
+        last_ = -1;
+    }
     void Stop() { running_ = false; }
     void Suspend() { suspended_ = true; }
-    void Resume() { suspended_ = false; last_ = -1; }
+    void Resume() {
+        suspended_ = false;
+        last_ = -1;
+    }
     [[nodiscard]] bool Running() const { return running_ && !suspended_; }
 
     // Runs the handler when the whole second of `now` differs from the last one served.

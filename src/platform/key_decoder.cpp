@@ -197,31 +197,78 @@ bool KeyDecoder::StepControl(size_t start, bool ss3, bool alt, bool final) {
 
     std::string key;
     switch (f) {
-        case 'A': key = keys::kUp; break;
-        case 'B': key = keys::kDown; break;
-        case 'C': key = keys::kRight; break;
-        case 'D': key = keys::kLeft; break;
-        case 'H': key = keys::kHome; break;
-        case 'F': key = keys::kEnd; break;
-        case 'P': key = FunctionKey(1, withAlt); break;
-        case 'Q': key = FunctionKey(2, withAlt); break;
-        case 'R': key = FunctionKey(3, withAlt); break;
-        case 'S': key = FunctionKey(4, withAlt); break;
+        case 'A':
+            key = keys::kUp;
+            break;
+        case 'B':
+            key = keys::kDown;
+            break;
+        case 'C':
+            key = keys::kRight;
+            break;
+        case 'D':
+            key = keys::kLeft;
+            break;
+        case 'H':
+            key = keys::kHome;
+            break;
+        case 'F':
+            key = keys::kEnd;
+            break;
+        case 'P':
+            key = FunctionKey(1, withAlt);
+            break;
+        case 'Q':
+            key = FunctionKey(2, withAlt);
+            break;
+        case 'R':
+            key = FunctionKey(3, withAlt);
+            break;
+        case 'S':
+            key = FunctionKey(4, withAlt);
+            break;
         case 'Z':
             if (!ss3) key = Extended(15);  // Shift+Tab
             break;
         case '~':
             if (ss3) break;
             switch (p[0]) {
-                case 1: case 7: key = keys::kHome; break;
-                case 2: key = Extended(82); break;  // Insert
-                case 3: key = keys::kDelete; break;
-                case 4: case 8: key = keys::kEnd; break;
-                case 5: key = keys::kPageUp; break;
-                case 6: key = keys::kPageDown; break;
-                case 11: case 12: case 13: case 14: case 15: key = FunctionKey(p[0] - 10, withAlt); break;
-                case 17: case 18: case 19: case 20: case 21: key = FunctionKey(p[0] - 11, withAlt); break;
-                default: break;
+                case 1:
+                case 7:
+                    key = keys::kHome;
+                    break;
+                case 2:
+                    key = Extended(82);
+                    break;  // Insert
+                case 3:
+                    key = keys::kDelete;
+                    break;
+                case 4:
+                case 8:
+                    key = keys::kEnd;
+                    break;
+                case 5:
+                    key = keys::kPageUp;
+                    break;
+                case 6:
+                    key = keys::kPageDown;
+                    break;
+                case 11:
+                case 12:
+                case 13:
+                case 14:
+                case 15:
+                    key = FunctionKey(p[0] - 10, withAlt);
+                    break;
+                case 17:
+                case 18:
+                case 19:
+                case 20:
+                case 21:
+                    key = FunctionKey(p[0] - 11, withAlt);
+                    break;
+                default:
+                    break;
             }
             break;
         default:

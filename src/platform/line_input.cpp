@@ -41,7 +41,8 @@ std::string LineInput(Console& con, int maxLength) {
         } else if (key == keys::kEnd) {
             cursor = text.size();
         } else if (key.size() == 1 && static_cast<unsigned char>(key[0]) >= 32 && key[0] != 127) {
-            if (text.size() < limit) text.insert(text.begin() + static_cast<std::ptrdiff_t>(cursor++), key[0]);
+            if (text.size() < limit)
+                text.insert(text.begin() + static_cast<std::ptrdiff_t>(cursor++), key[0]);
         } else {
             continue;
         }

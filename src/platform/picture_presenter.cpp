@@ -134,7 +134,8 @@ std::string PicturePresenter::Show(const Raster& raster, int cols, int rows) con
 }
 
 std::string PicturePresenter::Hide() const {
-    if (protocol_ == PictureProtocol::Kitty) return "\x1b_Ga=d,d=I,i=" + std::to_string(kImageId) + ",q=2\x1b\\";
+    if (protocol_ == PictureProtocol::Kitty)
+        return "\x1b_Ga=d,d=I,i=" + std::to_string(kImageId) + ",q=2\x1b\\";
     return {};
 }
 
@@ -155,7 +156,8 @@ std::unique_ptr<PicturePresenter> MakePicturePresenter(int inFd, int outFd, bool
         }
         const auto end = std::chrono::steady_clock::now() + kProbeTimeout;
         while (left == 0) {
-            const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+            const auto wait =
+                std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
             if (wait.count() <= 0) break;
             pollfd p{inFd, POLLIN, 0};
             const int r = ::poll(&p, 1, static_cast<int>(wait.count()));

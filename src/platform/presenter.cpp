@@ -11,7 +11,9 @@ namespace {
 // PC colour order (black, blue, green, cyan, red, magenta, brown, white) to ANSI.
 constexpr std::array<int, 8> kAnsi = {0, 4, 2, 6, 1, 5, 3, 7};
 
-int FgCode(int fg) { return fg < 8 ? 30 + kAnsi[static_cast<size_t>(fg)] : 90 + kAnsi[static_cast<size_t>(fg - 8)]; }
+int FgCode(int fg) {
+    return fg < 8 ? 30 + kAnsi[static_cast<size_t>(fg)] : 90 + kAnsi[static_cast<size_t>(fg - 8)];
+}
 int BgCode(int bg) { return 40 + kAnsi[static_cast<size_t>(bg)]; }
 
 void AppendNumber(std::string& out, int n) { out += std::to_string(n); }
@@ -89,7 +91,8 @@ std::string Presenter::Frame(const TextScreen& screen) {
             for (int c = termCol_; rewrite && c < col; ++c)
                 rewrite = page[base + static_cast<size_t>(c - 1)].attr == termAttr_;
             if (rewrite) {
-                for (int c = termCol_; c < col; ++c) runtime::AppendUtf8(out, page[base + static_cast<size_t>(c - 1)].ch);
+                for (int c = termCol_; c < col; ++c)
+                    runtime::AppendUtf8(out, page[base + static_cast<size_t>(c - 1)].ch);
                 termCol_ = col;
             } else {
                 MoveTo(out, row, col);

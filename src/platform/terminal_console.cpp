@@ -129,7 +129,8 @@ void TerminalConsole::ReadInput() {
 
 bool TerminalConsole::QuerySize() {
     winsize ws{};
-    if ((::ioctl(outFd_, TIOCGWINSZ, &ws) != 0 || ws.ws_col == 0) && (::ioctl(inFd_, TIOCGWINSZ, &ws) != 0 || ws.ws_col == 0))
+    if ((::ioctl(outFd_, TIOCGWINSZ, &ws) != 0 || ws.ws_col == 0) &&
+        (::ioctl(inFd_, TIOCGWINSZ, &ws) != 0 || ws.ws_col == 0))
         return false;
     if (ws.ws_row == 0) return false;
     const bool changed = ws.ws_row != termRows_ || ws.ws_col != termCols_;
@@ -186,7 +187,8 @@ void TerminalConsole::Invalidate() {
 std::string TerminalConsole::PollKey() {
     CheckSize();
     ReadInput();
-    if (!decoder_.HasKey() && decoder_.Pending() && Clock::now() - lastInput_ >= kEscTimeout) decoder_.Timeout();
+    if (!decoder_.HasKey() && decoder_.Pending() && Clock::now() - lastInput_ >= kEscTimeout)
+        decoder_.Timeout();
     if (auto key = decoder_.Next()) return *key;
     return {};
 }
@@ -200,7 +202,8 @@ void TerminalConsole::DiscardTypeAhead() {
 void TerminalConsole::WaitInput(int ms) {
     if (decoder_.HasKey()) return;
     if (decoder_.Pending()) {
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(kEscTimeout - (Clock::now() - lastInput_));
+        const auto left =
+            std::chrono::ceil<std::chrono::milliseconds>(kEscTimeout - (Clock::now() - lastInput_));
         ms = std::clamp(static_cast<int>(left.count()), 0, ms);
     }
     pollfd p{inFd_, POLLIN, 0};
@@ -212,7 +215,8 @@ double TerminalConsole::Now() {
     ::clock_gettime(CLOCK_REALTIME, &ts);
     tm local{};
     ::localtime_r(&ts.tv_sec, &local);
-    return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + static_cast<double>(ts.tv_nsec) * 1e-9;
+    return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec +
+           static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
 void TerminalConsole::Present(bool force) {
@@ -316,8 +320,10 @@ int TerminalConsole::RunInteractive(const std::string& program) {
             while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
             }
             if (n != static_cast<ssize_t>(sizeof err)) {
-                if (WIFEXITED(status)) result = WEXITSTATUS(status);
-                else if (WIFSIGNALED(status)) result = 128 + WTERMSIG(status);
+                if (WIFEXITED(status))
+                    result = WEXITSTATUS(status);
+                else if (WIFSIGNALED(status))
+                    result = 128 + WTERMSIG(status);
             }
         }
         ::close(errPipe[0]);

@@ -137,7 +137,8 @@ TerminalGuard::TerminalGuard(int inFd, int outFd) : inFd_(inFd), outFd_(outFd) {
         gCaughtEnd[i] = old.sa_handler != SIG_IGN;
         if (gCaughtEnd[i]) Install(kEndSignals[i], OnEndSignal, 0, &gOldEnd[i]);
     }
-    for (size_t i = 0; i < kFatalSignals.size(); ++i) Install(kFatalSignals[i], OnFatalSignal, 0, &gOldFatal[i]);
+    for (size_t i = 0; i < kFatalSignals.size(); ++i)
+        Install(kFatalSignals[i], OnFatalSignal, 0, &gOldFatal[i]);
     Install(SIGWINCH, OnWinch, SA_RESTART, &gOldWinch);
     gOldTerminate = std::set_terminate(OnTerminate);
 }

@@ -95,7 +95,9 @@ public:
     [[nodiscard]] bool CursorVisible() const { return cursorVisible_; }
 
 private:
-    Cell& At(int row, int col) { return pages_[static_cast<size_t>(active_)][static_cast<size_t>((row - 1) * kCols + (col - 1))]; }
+    Cell& At(int row, int col) {
+        return pages_[static_cast<size_t>(active_)][static_cast<size_t>((row - 1) * kCols + (col - 1))];
+    }
     void ClearRows(int first, int last);
     void ScrollUp();
 

@@ -28,12 +28,9 @@ enum class ErrorCode : int {
 
 // The three codes that mean "the file cannot be opened"; the trap keeps them silent.
 [[nodiscard]] constexpr bool IsFileOpenError(ErrorCode c) {
-    return c == ErrorCode::BadFileNameOrNumber || c == ErrorCode::FileNotFound ||
-           c == ErrorCode::BadFileName;
+    return c == ErrorCode::BadFileNameOrNumber || c == ErrorCode::FileNotFound || c == ErrorCode::BadFileName;
 }
-[[nodiscard]] constexpr bool IsFileOpenError(int c) {
-    return IsFileOpenError(static_cast<ErrorCode>(c));
-}
+[[nodiscard]] constexpr bool IsFileOpenError(int c) { return IsFileOpenError(static_cast<ErrorCode>(c)); }
 
 struct RuntimeError {
     ErrorCode code;

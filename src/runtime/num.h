@@ -19,18 +19,27 @@ namespace runtime {
 class Num {
 public:
     constexpr Num() = default;
-    constexpr Num(double v) : v_(v) {}  // NOLINT(google-explicit-constructor)
-    constexpr Num(float v) : v_(v) {}   // NOLINT(google-explicit-constructor)
-    constexpr Num(int v) : v_(v) {}     // NOLINT(google-explicit-constructor)
-    constexpr Num(long v) : v_(static_cast<double>(v)) {}        // NOLINT
-    constexpr Num(long long v) : v_(static_cast<double>(v)) {}   // NOLINT
-    constexpr Num(std::int16_t v) : v_(v) {}  // NOLINT(google-explicit-constructor)
+    constexpr Num(double v) : v_(v) {}                          // NOLINT(google-explicit-constructor)
+    constexpr Num(float v) : v_(v) {}                           // NOLINT(google-explicit-constructor)
+    constexpr Num(int v) : v_(v) {}                             // NOLINT(google-explicit-constructor)
+    constexpr Num(long v) : v_(static_cast<double>(v)) {}       // NOLINT
+    constexpr Num(long long v) : v_(static_cast<double>(v)) {}  // NOLINT
+    constexpr Num(std::int16_t v) : v_(v) {}                    // NOLINT(google-explicit-constructor)
 
     [[nodiscard]] constexpr double value() const { return v_; }
 
-    Num& operator+=(Num o) { v_ += o.v_; return *this; }
-    Num& operator-=(Num o) { v_ -= o.v_; return *this; }
-    Num& operator*=(Num o) { v_ *= o.v_; return *this; }
+    Num& operator+=(Num o) {
+        v_ += o.v_;
+        return *this;
+    }
+    Num& operator-=(Num o) {
+        v_ -= o.v_;
+        return *this;
+    }
+    Num& operator*=(Num o) {
+        v_ *= o.v_;
+        return *this;
+    }
     Num& operator/=(Num o);
 
 private:
@@ -90,8 +99,7 @@ inline bool operator>=(Num a, Num b) { return a.value() >= b.value(); }
     if (a == 0.0 && b < 0.0) Raise(ErrorCode::DivisionByZero);
     if (a < 0.0 && b != std::floor(b)) Raise(ErrorCode::IllegalFunctionCall);
     const double v = std::pow(a, b);
-    if (!std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max())
-        Raise(ErrorCode::Overflow);
+    if (!std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max()) Raise(ErrorCode::Overflow);
     return Num(v);
 }
 

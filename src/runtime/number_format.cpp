@@ -22,8 +22,8 @@ struct Decimal {
 // The value with `significant` digits, correctly rounded from its binary value.
 Decimal ToDecimal(double value, int significant) {
     char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value),
-                                   std::chars_format::scientific, significant - 1);
+    const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific,
+                                   significant - 1);
     const std::string_view s(buf, static_cast<size_t>(res.ptr - buf));
     Decimal d;
     d.negative = std::signbit(value);
@@ -80,8 +80,7 @@ std::string FractionDigits(const Decimal& d, int count) {
     std::string s;
     for (int i = 0; i < count; ++i) {
         const int idx = d.pointPos + i;
-        s += idx >= 0 && idx < static_cast<int>(d.digits.size()) ? d.digits[static_cast<size_t>(idx)]
-                                                                 : '0';
+        s += idx >= 0 && idx < static_cast<int>(d.digits.size()) ? d.digits[static_cast<size_t>(idx)] : '0';
     }
     return s;
 }
@@ -145,7 +144,7 @@ struct Field {
     size_t length = 1;  // characters of the template it takes
     int intPos = 0;     // "#" before the point
     bool hasPoint = false;
-    int decimals = 0;   // "#" after the point
+    int decimals = 0;  // "#" after the point
 };
 
 // The field (or single literal character) that starts at `p`.
@@ -316,7 +315,8 @@ double NumberValue(std::string_view text) {
             }
         }
         if (tooBig) return std::numeric_limits<double>::infinity();
-        if (v <= 0xFFFFu) return static_cast<double>(static_cast<std::int16_t>(static_cast<std::uint16_t>(v)));
+        if (v <= 0xFFFFu)
+            return static_cast<double>(static_cast<std::int16_t>(static_cast<std::uint16_t>(v)));
         return static_cast<double>(static_cast<std::int32_t>(static_cast<std::uint32_t>(v)));
     }
 
@@ -353,8 +353,8 @@ double NumberValue(std::string_view text) {
     const size_t firstDigit = all.find_first_not_of('0');
     if (firstDigit == std::string::npos) return 0.0;
 
-    const std::string number = (intDigits.empty() ? "0" : intDigits) + "." + fracDigits + "e" +
-                               std::to_string(exp10);
+    const std::string number =
+        (intDigits.empty() ? "0" : intDigits) + "." + fracDigits + "e" + std::to_string(exp10);
     double v = 0.0;
     const auto res = std::from_chars(number.data(), number.data() + number.size(), v);
     if (res.ec == std::errc::result_out_of_range) {

@@ -37,7 +37,7 @@ using TemplateItem = std::variant<double, std::string>;
 // One number through a template: FormatTemplate("###.##", 2.5) is "  2.50".
 // (A template, so that FormatTemplate(t, {}) still means "no items".)
 template <class T>
-    requires std::is_arithmetic_v<T>
+requires std::is_arithmetic_v<T>
 [[nodiscard]] std::string FormatTemplate(std::string_view templ, T value) {
     return FormatTemplate(templ, std::vector<TemplateItem>(1, TemplateItem(static_cast<double>(value))));
 }

@@ -19,7 +19,9 @@ using ui::Entry;
 
 data::ClassFileHooks ClassFileHooks() {
     data::ClassFileHooks hooks;
-    hooks.GroupedStatistics = [](data::AppContext& ctx, float width) { stats::ClassFileStatistics(ctx, width); };
+    hooks.GroupedStatistics = [](data::AppContext& ctx, float width) {
+        stats::ClassFileStatistics(ctx, width);
+    };
     hooks.ShowClassStatistics = [](data::AppContext& ctx) {
         (void)stats::ShowStatistics(ctx, 8, 22, ctx.state.ClassStats, "Class");
     };

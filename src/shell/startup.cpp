@@ -65,7 +65,8 @@ void OpenCommandLineFile(data::AppContext& ctx, const std::string& typed) {
         // A message wider than the screen is cut, so that its box still fits.
         const std::string message = ("Filename '" + st.DataFileName + "' does not exist!").substr(0, 76);
         const int w = static_cast<int>(message.size()) + 4;
-        ctx.trap.Run([&] { ui::DrawTitledBox(ctx.con, " Command Error ", 9, 41 - w / 2, 13, 40 - w / 2 + w); });
+        ctx.trap.Run(
+            [&] { ui::DrawTitledBox(ctx.con, " Command Error ", 9, 41 - w / 2, 13, 40 - w / 2 + w); });
         ctx.trap.Run([&] {
             s.Locate(11, 43 - w / 2);
             s.Print(message);

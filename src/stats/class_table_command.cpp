@@ -176,7 +176,8 @@ std::string ClassTableCommand(data::AppContext& ctx) {
             outcome = ChangeNumberOfClasses(ctx);
             break;
         case 2:
-            outcome = st.StepStatus[static_cast<size_t>(Entry(3, 2))] == 1 ? Outcome::Cancel : Outcome::Automatic;
+            outcome =
+                st.StepStatus[static_cast<size_t>(Entry(3, 2))] == 1 ? Outcome::Cancel : Outcome::Automatic;
             break;
         case 3:
             outcome = Outcome::Advanced;

@@ -93,8 +93,8 @@ std::string FitLogPearson3(data::AppContext& ctx) {
     if (RefuseLogs(ctx)) return "";
     ui::ShowHint(ctx.con, " Now, computting the Log-Pearson Type III Distribution. Please waitting ...");
     P3Params params{st.LP3Alpha, st.LP3Beta, st.LP3Tau};
-    std::optional<FitArrays> fit = LogPearson3Fit(st.ClassCount, st.ClassBound, Moments(st), st.NonPositiveCount,
-                                                  Tolerance(ctx), params, ctx.trap);
+    std::optional<FitArrays> fit = LogPearson3Fit(st.ClassCount, st.ClassBound, Moments(st),
+                                                  st.NonPositiveCount, Tolerance(ctx), params, ctx.trap);
     if (!fit) return "";
     st.LP3Alpha = params.Alpha;
     st.LP3Beta = params.Beta;
@@ -125,8 +125,8 @@ void PrintFitReport(data::AppContext& ctx, runtime::Printer& out, int k) {
     const auto& st = ctx.state;
     const auto d = static_cast<size_t>(k);
     PrintFitTable(out, ctx.cfg.menu.MenuText[static_cast<size_t>(Entry(4, k))], st.ClassCount, st.ClassBound,
-                  st.ClassNumber, st.ClassPercent, st.ClassCumPercent, st.FitK[d], st.FitDensity[d], st.FitProb[d],
-                  ctx.trap);
+                  st.ClassNumber, st.ClassPercent, st.ClassCumPercent, st.FitK[d], st.FitDensity[d],
+                  st.FitProb[d], ctx.trap);
     if (k == 3) PrintParameterLine(out, Ev1Params{st.Ev1Alpha, st.Ev1U});
     if (k == 4) PrintParameterLine(out, P3Params{st.P3Alpha, st.P3Beta, st.P3Tau});
     if (k == 5) PrintParameterLine(out, P3Params{st.LP3Alpha, st.LP3Beta, st.LP3Tau});

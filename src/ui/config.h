@@ -28,8 +28,8 @@ struct HotKeyMark {
 
 struct MenuTable {
     std::array<MenuItem, 8> MenuItems{};
-    std::array<std::string, kMenuEntries> MenuText{};   // sub-item texts, by entry index
-    std::array<HotKeyMark, kMenuEntries> HotKeys{};     // by entry index
+    std::array<std::string, kMenuEntries> MenuText{};     // sub-item texts, by entry index
+    std::array<HotKeyMark, kMenuEntries> HotKeys{};       // by entry index
     std::array<std::string, kMenuEntries> MenuKeyCode{};  // Alt + hot letter codes
     std::array<std::int16_t, kMenuEntries> MenuDisabled{};
 

@@ -47,8 +47,8 @@ void ToggleMark(platform::Console& con, const Colors& colors, CheckItem& it) {
 
 }  // namespace
 
-std::int16_t ChooseButton(platform::Console& con, const Colors& colors, int row, const std::vector<Button>& buttons,
-                          std::int16_t current) {
+std::int16_t ChooseButton(platform::Console& con, const Colors& colors, int row,
+                          const std::vector<Button>& buttons, std::int16_t current) {
     const int count = static_cast<int>(buttons.size());
     if (count == 0) return 0;
     int cur = std::clamp<int>(current, 1, count);

@@ -58,8 +58,8 @@ struct CheckItem {
 // Runs the list starting on item `current`; the last item is the OK item.
 // Returns the item count when confirmed, 0 after Esc. The states are left
 // as the user changed them in both cases.
-[[nodiscard]] std::int16_t CheckList(platform::Console& con, const Colors& colors, std::vector<CheckItem>& items,
-                                     std::int16_t current);
+[[nodiscard]] std::int16_t CheckList(platform::Console& con, const Colors& colors,
+                                     std::vector<CheckItem>& items, std::int16_t current);
 
 // Fills items 1..count-1 with the distributions (the sub-items of menu 4),
 // ticking those marked fitted in stepStatus and leaving the other states as

@@ -494,7 +494,8 @@ void ReadOptionsSection(const std::string& path, Options& options, runtime::Erro
                 options.PrinterName = line.substr(8);
             } else if (StartsWith(sv, "Error=")) {
                 // Beyond the single range: Overflow, and the tolerance stays.
-                trap.Run([&] { options.ErrorTolerance = runtime::Single(runtime::NumberValue(sv.substr(6))); });
+                trap.Run(
+                    [&] { options.ErrorTolerance = runtime::Single(runtime::NumberValue(sv.substr(6))); });
             } else if (StartsWith(sv, "ChartDir=")) {
                 options.ChartDir = line.substr(9);
             }

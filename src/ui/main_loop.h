@@ -12,7 +12,8 @@
 namespace ui {
 
 inline constexpr std::string_view kMenuHint = " <Alt+Hot Key>";
-inline constexpr std::string_view kPullDownHint = " <Alt+Hot Key> <Esc=Cancel> <Enter=Select> <Arrow=Next Item>";
+inline constexpr std::string_view kPullDownHint =
+    " <Alt+Hot Key> <Esc=Cancel> <Enter=Select> <Arrow=Next Item>";
 
 // Shows titleLine on the hint line until the first key, then runs the menus
 // until a command (or the exit question after Alt+F4) returns "Exit".

@@ -55,7 +55,8 @@ void DrawEntryWith(DrawFn draw, platform::Console& con, const Config& cfg, int m
     if (j == 0) {
         screen.View(1, 1);
         const auto blank = item.Name.find(' ');
-        const std::string text = " " + item.Name.substr(0, blank == std::string::npos ? item.Name.size() : blank + 1);
+        const std::string text =
+            " " + item.Name.substr(0, blank == std::string::npos ? item.Name.size() : blank + 1);
         drawClipped(text, 1, item.Column - 1, item.Column + hot.Pos - 1);
     } else {
         if (item.SubCount == 0) return;
@@ -91,7 +92,8 @@ void BuildMenuKeyCodes(MenuTable& menu, int mains, int subs) {
         for (int sub = 0; sub <= subs; ++sub) {
             const int e = Entry(main, sub);
             if (e < 0 || e >= kMenuEntries) continue;
-            const char letter = static_cast<char>(std::tolower(static_cast<unsigned char>(menu.HotKeys[e].Letter)));
+            const char letter =
+                static_cast<char>(std::tolower(static_cast<unsigned char>(menu.HotKeys[e].Letter)));
             std::string code = AltKeyCode(std::string_view(&letter, 1));
             menu.MenuKeyCode[e] = code.empty() ? std::string("  ") : std::move(code);
         }
@@ -124,7 +126,8 @@ void DrawMenuBar(platform::Console& con, const Config& cfg) {
 
     screen.Color(colors.UnSelectColor, colors.MenuBack);
     for (int m = 1; m <= count; ++m) {
-        if (Disabled(cfg, m, 0)) PrintAt(screen, 1, menu.MenuItems[m].Column, ShortName(menu.MenuItems[m].Name));
+        if (Disabled(cfg, m, 0))
+            PrintAt(screen, 1, menu.MenuItems[m].Column, ShortName(menu.MenuItems[m].Name));
     }
 
     screen.View(kWorkTop, kWorkBottom);
@@ -165,7 +168,8 @@ void DrawMenuEntrySelected(platform::Console& con, const Config& cfg, int m, int
     DrawEntryWith(&DrawItemSelected, con, cfg, m, j);
 }
 
-std::string PullDownMenu(platform::Console& con, const Config& cfg, MenuHooks& hooks, int m, std::int16_t& choice) {
+std::string PullDownMenu(platform::Console& con, const Config& cfg, MenuHooks& hooks, int m,
+                         std::int16_t& choice) {
     auto& screen = con.Screen();
     const MenuTable& menu = cfg.menu;
     const int subs = std::min<int>(menu.MenuItems[m].SubCount, kMaxSubItems);

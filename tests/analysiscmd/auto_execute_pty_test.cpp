@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "support/temp_dir.h"
 #include "support/program_session.h"
+#include "support/temp_dir.h"
 #include "support/tmux_session.h"
 
 namespace {

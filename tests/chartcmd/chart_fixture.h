@@ -15,8 +15,8 @@
 #include "platform/raster.h"
 #include "runtime/error_trap.h"
 #include "support/screen_text.h"
-#include "support/test_values.h"
 #include "support/temp_dir.h"
+#include "support/test_values.h"
 #include "ui/config.h"
 
 namespace chart_fixture {
@@ -38,7 +38,8 @@ struct Fixture {
         auto& c = cfg.colors;
         // Graphic=CA9DBEF770F
         c.GraphicColor = {0, 12, 10, 9, 13, 11, 14, 15, 7, 7, 0, 15};
-        const char* names[] = {"", "Normal", "Log-Normal", "Extreme Value I", "Pearson III", "Log-Pearson III"};
+        const char* names[] = {
+            "", "Normal", "Log-Normal", "Extreme Value I", "Pearson III", "Log-Pearson III"};
         const ui::HotKeyMark hots[] = {{}, {1, 'N'}, {4, 'g'}, {9, 'V'}, {1, 'P'}, {1, 'L'}};
         for (int k = 1; k <= 5; ++k) {
             cfg.menu.MenuText[static_cast<size_t>(ui::Entry(4, k))] = names[k];

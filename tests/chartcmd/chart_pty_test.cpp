@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "support/temp_dir.h"
 #include "support/program_session.h"
+#include "support/temp_dir.h"
 #include "support/tmux_session.h"
 
 namespace {
@@ -23,7 +23,6 @@ protected:
         const std::string s = tmux_->Capture();
         return s.find("\xe2\x96\x80") != std::string::npos || s.find("\xe2\x96\x84") != std::string::npos;
     }
-
 };
 
 TEST_F(ChartInTerminal, FrequencyChartAsBlocksThenTheTextScreenAgain) {

@@ -37,7 +37,8 @@ TEST_F(ChartTest, FrequencyLabelsStandOnTheirRows) {
     for (int row : {59, 40, 21, 2}) EXPECT_GT(InCell(row, 3, text), 0) << "the 0 of a label on row " << row;
     for (int row : {40, 21, 2}) EXPECT_GT(InCell(row, 2, text), 0) << row;
     for (int row : {30, 31, 50, 10, 3}) EXPECT_EQ(InCell(row, 3, text), 0) << row;
-    for (int col = 41; col <= 79; col += 6) EXPECT_GT(InCell(60, col + 1, text) + InCell(60, col + 2, text), 0);
+    for (int col = 41; col <= 79; col += 6)
+        EXPECT_GT(InCell(60, col + 1, text) + InCell(60, col + 2, text), 0);
 }
 
 TEST_F(ChartTest, CumulativeLabelsPutFiftyOnRow31) {
@@ -121,7 +122,8 @@ TEST_F(ChartTest, AxisModes) {
         int ups;  // from mode 2: 1 gives 0, 2 gives 1, 3 gives 2
         bool grid, topTick, frame;
     };
-    for (const Case& c : {Case{1, false, false, false}, Case{2, false, true, true}, Case{3, true, true, true}}) {
+    for (const Case& c :
+         {Case{1, false, false, false}, Case{2, false, true, true}, Case{3, true, true, true}}) {
         ASSERT_EQ(Frequency(NoLegend(AxisMode(c.ups))), "");
         const int mode = (2 + c.ups) % 3;
         EXPECT_EQ(cfg.colors.GraphicType[kAxis], mode);
@@ -167,8 +169,8 @@ std::string TopLineBits(int color) {
 
 TEST_F(ChartTest, TopLinePatternFromTheDialogOnlyOnTheFrequencyChart) {
     // Top Line's type field: Up six times from OK reaches it; Page Up adds 256 (F1F1 to F2F1).
-    const std::vector<std::string> k = {keys::kUp, keys::kUp, keys::kUp, keys::kUp, keys::kUp, keys::kUp,
-                                        keys::kRight, keys::kRight, keys::kPageUp};
+    const std::vector<std::string> k = {keys::kUp, keys::kUp,    keys::kUp,    keys::kUp,    keys::kUp,
+                                        keys::kUp, keys::kRight, keys::kRight, keys::kPageUp};
     SetClasses(10, {20, 20, 0, 0, 60});
     ASSERT_EQ(Frequency(NoLegend(k)), "");
     EXPECT_EQ(cfg.colors.GraphicType[kTopLine], 61937 + 256);
@@ -226,9 +228,7 @@ TEST_F(ChartTest, FrequencyLegendBoxNamesAndSampleLines) {
     EXPECT_EQ(Px(560, 4), box);
     EXPECT_EQ(Px(560, 34), box);
     EXPECT_EQ(Px(560, 35) == box, false);
-    const struct {
-        int row, color;
-    } lines[] = {{2, Color(1)}, {3, Color(3)}, {4, Color(5)}};
+    const struct { int row, color; } lines[] = {{2, Color(1)}, {3, Color(3)}, {4, Color(5)}};
     for (const auto& l : lines) {
         const int y = 8 * (l.row - 1) + 4;
         EXPECT_GT(InCell(l.row, 65, box), 0) << "name from column 64 on row " << l.row;

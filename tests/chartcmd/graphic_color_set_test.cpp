@@ -72,8 +72,8 @@ TEST_F(DialogTest, ArrowsSkipUnfittedDistributions) {
 
 TEST_F(DialogTest, SpaceTicksOnlyChoosableItems) {
     // Up five times from OK reaches Box (7); then Top Line (6).
-    ASSERT_EQ(Run({keys::kSpace, keys::kUp, keys::kUp, keys::kUp, keys::kUp, keys::kUp, keys::kSpace, keys::kUp,
-                   keys::kSpace, keys::kEnter}),
+    ASSERT_EQ(Run({keys::kSpace, keys::kUp, keys::kUp, keys::kUp, keys::kUp, keys::kUp, keys::kSpace,
+                   keys::kUp, keys::kSpace, keys::kEnter}),
               12);
     EXPECT_EQ(states[kBox], 3);
     EXPECT_EQ(states[kOkItem], 1);
@@ -99,13 +99,15 @@ TEST_F(DialogTest, ColourFieldStepsThroughSixteenColours) {
     };
     for (const Case& c : cases) {
         colors[kTextBox] = 1;
-        std::vector<std::string> k = {keys::kUp, keys::kUp, keys::kUp, keys::kRight};  // Text Box, colour field
+        std::vector<std::string> k = {keys::kUp, keys::kUp, keys::kUp,
+                                      keys::kRight};  // Text Box, colour field
         k.insert(k.end(), c.edit.begin(), c.edit.end());
         k.push_back(keys::kEnter);
         ASSERT_EQ(Run(k), 12);
         EXPECT_EQ(colors[kTextBox], c.want);
         EXPECT_EQ(Cols(15, 37, 46), c.field);
-        EXPECT_EQ(Attr(15, 37), platform::MakeAttr(c.want, 6)) << "the edited field on the selected background";
+        EXPECT_EQ(Attr(15, 37), platform::MakeAttr(c.want, 6))
+            << "the edited field on the selected background";
     }
 }
 
@@ -117,10 +119,8 @@ TEST_F(DialogTest, TypeFieldStepsTheLinePattern) {
         const char* shown;
     };
     const Case cases[] = {
-        {{keys::kUp}, 1, "0001"},
-        {{keys::kUp, keys::kDown}, 65535, "FFFF"},
-        {{keys::kPageUp}, 256, "0100"},
-        {{keys::kPageUp, keys::kPageDown}, 65535, "FFFF"},
+        {{keys::kUp}, 1, "0001"},       {{keys::kUp, keys::kDown}, 65535, "FFFF"},
+        {{keys::kPageUp}, 256, "0100"}, {{keys::kPageUp, keys::kPageDown}, 65535, "FFFF"},
         {{keys::kDown}, 65534, "FFFE"},
     };
     for (const Case& c : cases) {
@@ -157,7 +157,8 @@ TEST_F(DialogTest, AxisModeCycles) {
 
 TEST_F(DialogTest, TextBoxHasNoTypeField) {
     colors[kTextBox] = 7;
-    ASSERT_EQ(Run({keys::kUp, keys::kUp, keys::kUp, keys::kRight, keys::kRight, keys::kUp, keys::kEnter}), 12);
+    ASSERT_EQ(Run({keys::kUp, keys::kUp, keys::kUp, keys::kRight, keys::kRight, keys::kUp, keys::kEnter}),
+              12);
     EXPECT_EQ(colors[kTextBox], 6) << "Up still edits the colour";
     EXPECT_EQ(types[kTextBox], -1);
     EXPECT_EQ(Cols(15, 54, 57), " No ");

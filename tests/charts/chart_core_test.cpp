@@ -12,7 +12,7 @@ namespace {
 
 TEST(ColorNameTest, NamesModuloSixteenAndUnknownBelowZero) {
     const std::pair<int, const char*> cases[] = {
-        {0, "Black"}, {1, "Blue"}, {6, "Brown"}, {8, "Gray"}, {13, "Pink"}, {15, "BrWhite"},
+        {0, "Black"},  {1, "Blue"},  {6, "Brown"},    {8, "Gray"},    {13, "Pink"},    {15, "BrWhite"},
         {16, "Black"}, {17, "Blue"}, {31, "BrWhite"}, {-1, "Unknow"}, {-16, "Unknow"},
     };
     for (const auto& [color, name] : cases) EXPECT_EQ(ColorName(color), name) << color;
@@ -121,7 +121,8 @@ TEST(LabelRowsTest, FrequencyRule) {
     };
     for (const Case& c : cases)
         for (size_t i = 0; i < c.rows.size(); ++i)
-            EXPECT_EQ(FrequencyLabelRow(static_cast<int>(i) * 10, c.top), c.rows[i]) << c.top << " " << i * 10;
+            EXPECT_EQ(FrequencyLabelRow(static_cast<int>(i) * 10, c.top), c.rows[i])
+                << c.top << " " << i * 10;
 }
 
 TEST(LabelRowsTest, CumulativeRuleWithFiftyOnRow31) {
@@ -131,9 +132,8 @@ TEST(LabelRowsTest, CumulativeRuleWithFiftyOnRow31) {
 
 // Lines of a given x that stand vertically.
 int VerticalAt(const std::vector<Segment>& s, double x) {
-    return static_cast<int>(std::count_if(s.begin(), s.end(), [&](const Segment& g) {
-        return g.x1 == x && g.x2 == x && g.y1 != g.y2;
-    }));
+    return static_cast<int>(std::count_if(
+        s.begin(), s.end(), [&](const Segment& g) { return g.x1 == x && g.x2 == x && g.y1 != g.y2; }));
 }
 
 TEST(AxisSegmentsTest, ModesTicksGridAndFrame) {
@@ -142,7 +142,7 @@ TEST(AxisSegmentsTest, ModesTicksGridAndFrame) {
     ASSERT_EQ(m0.size(), 2u + 3 + 3);
     EXPECT_EQ(m0[0], (Segment{0, 0, 20, 0}));
     EXPECT_EQ(m0[1], (Segment{0, 0, 0, 40}));
-    EXPECT_EQ(m0[3], (Segment{10, 0, 10, 1}));  // tickH = 40 / 40
+    EXPECT_EQ(m0[3], (Segment{10, 0, 10, 1}));    // tickH = 40 / 40
     EXPECT_EQ(m0[6], (Segment{0, 20, 0.5, 20}));  // tickW = 20 / 40
 
     const auto m1 = AxisSegments(0, 0, 20, 40, 10, 0, 20, 0, 1);

@@ -7,8 +7,8 @@
 #include "data/data_file.h"
 #include "platform/fake_console.h"
 #include "support/screen_text.h"
-#include "support/test_values.h"
 #include "support/temp_dir.h"
+#include "support/test_values.h"
 
 using runtime::ErrorCode;
 using testing_support::RowText;
@@ -25,9 +25,7 @@ struct LoaderFixture {
     data::AppContext ctx{con, state, cfg, trap};
     TempDir dir;
 
-    LoaderFixture() {
-        testing_support::ShippedColors(cfg.colors);
-    }
+    LoaderFixture() { testing_support::ShippedColors(cfg.colors); }
 
     void Load(const std::string& name, const std::string& bytes) {
         state.DataFileName = dir.Write(name, bytes);
@@ -66,8 +64,8 @@ TEST(LoadDataFile, FixedColumns) {
         const char* layout;
         float expected;
     };
-    for (const Case c : {Case{"6,5", 123.45f}, Case{"6,3", 123.45f}, Case{"6,10", 123.45f}, Case{"1,4", 1990.0f},
-                         Case{"7,9", 23.45f}, Case{"7,8", 23.45f}}) {
+    for (const Case c : {Case{"6,5", 123.45f}, Case{"6,3", 123.45f}, Case{"6,10", 123.45f},
+                         Case{"1,4", 1990.0f}, Case{"7,9", 23.45f}, Case{"7,8", 23.45f}}) {
         SCOPED_TRACE(c.layout);
         LoaderFixture f;
         f.Load("col.dat", std::string("[Config]\r\nDataNumber=2\r\nDataStructure=") + c.layout +
@@ -86,7 +84,8 @@ TEST(LoadDataFile, LayoutWithoutCommaIsFreeFormat) {
 // Marks 5, 15, 25 with counts 2, 5, 3: width 10, bounds 0..30, percentages 20, 50, 30.
 TEST(LoadDataFile, ClassFile) {
     LoaderFixture f;
-    f.Load("class.dat", "[Config]\r\nDataConfig=Class\r\nDataNumber=3\r\n\r\n[Data]\r\n5,2\r\n15,5\r\n25,3\r\n");
+    f.Load("class.dat",
+           "[Config]\r\nDataConfig=Class\r\nDataNumber=3\r\n\r\n[Data]\r\n5,2\r\n15,5\r\n25,3\r\n");
     EXPECT_TRUE(f.trap.codes.empty());
     EXPECT_EQ(f.state.ClassCount, 3);
     EXPECT_EQ(f.Values(f.state.ClassBound), (std::vector<float>{0, 10, 20, 30}));

@@ -80,7 +80,8 @@ TEST_F(Installed, RunsFromAnyDirectory) {
     tmux.Keys("M-y");
     ASSERT_TRUE(tmux.WaitFor("ended-0")) << tmux.Capture();
     // Nothing was written beside the data file.
-    EXPECT_EQ(std::distance(fs::directory_iterator(work.Path()), fs::directory_iterator()), 2)  // + .tmux.conf
+    EXPECT_EQ(std::distance(fs::directory_iterator(work.Path()), fs::directory_iterator()),
+              2)  // + .tmux.conf
         << "files in the work directory";
 }
 

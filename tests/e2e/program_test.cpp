@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "support/temp_dir.h"
 #include "support/program_session.h"
+#include "support/temp_dir.h"
 #include "support/tmux_session.h"
 
 namespace {
@@ -40,9 +40,9 @@ TEST_F(Program, StartsWithDataFileAndExitsThroughAltF4) {
     tmux_->Keys("M-F4");
     ASSERT_TRUE(tmux_->WaitFor("Do you readly want to exit ...")) << tmux_->Capture();
     tmux_->Keys("Escape");
-    ASSERT_TRUE(testing_support::WaitUntil(
-        [&] { return tmux_->Capture().find("Exit Program") == std::string::npos; }))
-        << tmux_->Capture();
+    ASSERT_TRUE(testing_support::WaitUntil([&] {
+        return tmux_->Capture().find("Exit Program") == std::string::npos;
+    })) << tmux_->Capture();
     tmux_->Keys("M-F4");
     ASSERT_TRUE(tmux_->WaitFor("Do you readly want to exit ..."));
     tmux_->Keys("M-y");

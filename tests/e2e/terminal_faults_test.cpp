@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "support/temp_dir.h"
 #include "support/program_session.h"
+#include "support/temp_dir.h"
 #include "support/tmux_session.h"
 
 namespace {

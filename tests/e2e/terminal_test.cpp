@@ -1,12 +1,11 @@
 // The terminal console on real terminals: screen_demo under tmux, and the
 // console itself on a pseudo-terminal.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <pty.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <csignal>
@@ -51,14 +50,19 @@ protected:
         ASSERT_TRUE(tmux_->Started());
         // The demo runs with its own pid (exec), between two snapshots of the terminal modes.
         const std::string d = dir_.Path().string();
-        tmux_->Line("stty -g > " + Quote(d + "/before") + "; sh -c 'echo $$ > " + d + "/pid; exec " + Quote(kDemo) +
-                    "'; echo done-$? ; stty -g > " + Quote(d + "/after"));
+        tmux_->Line("stty -g > " + Quote(d + "/before") + "; sh -c 'echo $$ > " + d + "/pid; exec " +
+                    Quote(kDemo) + "'; echo done-$? ; stty -g > " + Quote(d + "/after"));
         ASSERT_TRUE(tmux_->WaitFor("q quits")) << tmux_->Capture();
     }
 
-    [[nodiscard]] pid_t DemoPid() const { return static_cast<pid_t>(std::stol(ReadFile(dir_.Path() / "pid"))); }
+    [[nodiscard]] pid_t DemoPid() const {
+        return static_cast<pid_t>(std::stol(ReadFile(dir_.Path() / "pid")));
+    }
     [[nodiscard]] bool ModesRestored() const {
-        return WaitUntil([&] { return std::filesystem::exists(dir_.Path() / "after") && !ReadFile(dir_.Path() / "after").empty(); }) &&
+        return WaitUntil([&] {
+                   return std::filesystem::exists(dir_.Path() / "after") &&
+                          !ReadFile(dir_.Path() / "after").empty();
+               }) &&
                ReadFile(dir_.Path() / "before") == ReadFile(dir_.Path() / "after");
     }
 
@@ -89,11 +93,11 @@ TEST_F(TerminalDemo, DecodesKeys) {
         std::string keys;
         std::string line;
     } cases[] = {
-        {"Up", "key 0 72"},    {"Down", "key 0 80"},  {"Left", "key 0 75"}, {"Right", "key 0 77"},
-        {"Home", "key 0 71"},  {"End", "key 0 79"},   {"PPage", "key 0 73"}, {"NPage", "key 0 81"},
-        {"DC", "key 0 83"},    {"F1", "key 0 59"},    {"F10", "key 0 68"},  {"M-f", "key 0 33"},
-        {"M-x", "key 0 45"},   {"M-F4", "key 0 107"}, {"Enter", "key 13"},  {"BSpace", "key 8"},
-        {"Tab", "key 9"},      {"Escape", "key 27"},  {"-l é", "key 130"}, {"a", "key 97"},
+        {"Up", "key 0 72"},   {"Down", "key 0 80"},  {"Left", "key 0 75"},  {"Right", "key 0 77"},
+        {"Home", "key 0 71"}, {"End", "key 0 79"},   {"PPage", "key 0 73"}, {"NPage", "key 0 81"},
+        {"DC", "key 0 83"},   {"F1", "key 0 59"},    {"F10", "key 0 68"},   {"M-f", "key 0 33"},
+        {"M-x", "key 0 45"},  {"M-F4", "key 0 107"}, {"Enter", "key 13"},   {"BSpace", "key 8"},
+        {"Tab", "key 9"},     {"Escape", "key 27"},  {"-l é", "key 130"},   {"a", "key 97"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.keys);
@@ -159,11 +163,13 @@ protected:
     std::string KeyAfter(platform::TerminalConsole& con, const std::string& bytes) {
         EXPECT_EQ(::write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
         std::string key;
-        WaitUntil([&] {
-            con.WaitInput(20);
-            key = con.PollKey();
-            return !key.empty();
-        }, 3s);
+        WaitUntil(
+            [&] {
+                con.WaitInput(20);
+                key = con.PollKey();
+                return !key.empty();
+            },
+            3s);
         return key;
     }
 
@@ -213,7 +219,10 @@ TEST_F(PtyConsole, ReadsKeys) {
     platform::TerminalConsole con(slave_, slave_);
     EXPECT_EQ(KeyAfter(con, "\x1b[A"), platform::keys::kUp);
     EXPECT_EQ(KeyAfter(con, "\x1b"), platform::keys::kEsc);  // after the ESC wait
-    EXPECT_EQ(KeyAfter(con, "\x1b" "f"), platform::AltLetter('f'));
+    EXPECT_EQ(KeyAfter(con,
+                       "\x1b"
+                       "f"),
+              platform::AltLetter('f'));
     EXPECT_EQ(KeyAfter(con, "\r"), platform::keys::kEnter);
 }
 

@@ -66,26 +66,16 @@ TEST(KeyDecoder, Utf8ToCp437) {
 
 // The CSI and SS3 forms of xterm, rxvt, VT220 and the Linux console.
 TEST(KeyDecoder, CursorAndEditingKeys) {
-    Check({{"\x1b[A", {keys::kUp}},
-           {"\x1b[B", {keys::kDown}},
-           {"\x1b[C", {keys::kRight}},
-           {"\x1b[D", {keys::kLeft}},
-           {"\x1bOA", {keys::kUp}},
-           {"\x1bOD", {keys::kLeft}},
-           {"\x1b[H", {keys::kHome}},
-           {"\x1b[F", {keys::kEnd}},
-           {"\x1bOH", {keys::kHome}},
-           {"\x1b[1~", {keys::kHome}},
-           {"\x1b[7~", {keys::kHome}},
-           {"\x1b[4~", {keys::kEnd}},
-           {"\x1b[8~", {keys::kEnd}},
-           {"\x1b[5~", {keys::kPageUp}},
-           {"\x1b[6~", {keys::kPageDown}},
-           {"\x1b[3~", {keys::kDelete}},
-           {"\x1b[2~", {Extended(82)}},
-           {"\x1b[1;5A", {keys::kUp}},  // Ctrl held: modifiers are ignored
-           {"\x1b[5;2~", {keys::kPageUp}},
-           {"\x1b[A\x1b[B", {keys::kUp, keys::kDown}}},
+    Check({{"\x1b[A", {keys::kUp}},        {"\x1b[B", {keys::kDown}},
+           {"\x1b[C", {keys::kRight}},     {"\x1b[D", {keys::kLeft}},
+           {"\x1bOA", {keys::kUp}},        {"\x1bOD", {keys::kLeft}},
+           {"\x1b[H", {keys::kHome}},      {"\x1b[F", {keys::kEnd}},
+           {"\x1bOH", {keys::kHome}},      {"\x1b[1~", {keys::kHome}},
+           {"\x1b[7~", {keys::kHome}},     {"\x1b[4~", {keys::kEnd}},
+           {"\x1b[8~", {keys::kEnd}},      {"\x1b[5~", {keys::kPageUp}},
+           {"\x1b[6~", {keys::kPageDown}}, {"\x1b[3~", {keys::kDelete}},
+           {"\x1b[2~", {Extended(82)}},    {"\x1b[1;5A", {keys::kUp}},  // Ctrl held: modifiers are ignored
+           {"\x1b[5;2~", {keys::kPageUp}}, {"\x1b[A\x1b[B", {keys::kUp, keys::kDown}}},
           false);
 }
 
@@ -121,9 +111,9 @@ TEST(KeyDecoder, AltLetters) {
             {AltLetter('f')}},
            {"\x1bQ", {AltLetter('q')}},
            {"\x1bx", {Extended(45)}},
-           {"\xc1", {Extended(30)}},          // 'A' | 0x80 cannot start UTF-8
-           {"\xe6x", {Extended(33), "x"}},    // 'f' | 0x80, not followed by a continuation byte
-           {"\xf8", {Extended(45)}}},         // 'x' | 0x80
+           {"\xc1", {Extended(30)}},        // 'A' | 0x80 cannot start UTF-8
+           {"\xe6x", {Extended(33), "x"}},  // 'f' | 0x80, not followed by a continuation byte
+           {"\xf8", {Extended(45)}}},       // 'x' | 0x80
           false);
     // A meta byte that may start UTF-8 waits for the rest, then resolves on the timeout.
     EXPECT_EQ(Decode("\xe6", false), Keys{});
@@ -140,7 +130,11 @@ TEST(KeyDecoder, EscapeWaitsForTimeout) {
            {"\x1b[1;", {}}},
           true);
     // ESC before a key that cannot follow it is Esc typed just before that key.
-    Check({{"\x1b\r", {keys::kEsc, keys::kEnter}}, {"\x1b\x1b" "a", {keys::kEsc, AltLetter('a')}}}, false);
+    Check({{"\x1b\r", {keys::kEsc, keys::kEnter}},
+           {"\x1b\x1b"
+            "a",
+            {keys::kEsc, AltLetter('a')}}},
+          false);
 
     KeyDecoder d;
     d.Add('\x1b');
@@ -157,10 +151,10 @@ TEST(KeyDecoder, EscapeWaitsForTimeout) {
 TEST(KeyDecoder, UnknownSequencesDropped) {
     Check({{"\x1b[200~x\x1b[201~", {"x"}},  // bracketed paste markers
            {"\x1b[99~a", {"a"}},
-           {"\x1b[<0;10;5M", {}},            // mouse report
+           {"\x1b[<0;10;5M", {}},  // mouse report
            {"\x1b[?1;2c", {}},
            {"\x1bOz", {AltLetter('O'), "z"}},
-           {"\x1b[1\x1b[A", {keys::kUp}}},   // a broken sequence ends at the next ESC
+           {"\x1b[1\x1b[A", {keys::kUp}}},  // a broken sequence ends at the next ESC
           false);
 }
 

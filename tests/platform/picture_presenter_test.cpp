@@ -1,11 +1,10 @@
 #include "platform/picture_presenter.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <pty.h>
 #include <termios.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
@@ -62,7 +61,8 @@ TEST(ChooseProtocolTest, AnswersFirstThenEnvironment) {
     EXPECT_EQ(ChooseProtocol(none, kittyEnv), PictureProtocol::Kitty) << "no answer at all: the environment";
     EXPECT_EQ(ChooseProtocol(da, kittyEnv), PictureProtocol::Blocks) << "an answer without kitty wins";
     EXPECT_EQ(ChooseProtocol(none, kittyInTmux), PictureProtocol::Blocks);
-    for (const auto& [force, want] : {std::pair{"kitty", PictureProtocol::Kitty}, {"sixel", PictureProtocol::Sixel},
+    for (const auto& [force, want] : {std::pair{"kitty", PictureProtocol::Kitty},
+                                      {"sixel", PictureProtocol::Sixel},
                                       {"blocks", PictureProtocol::Blocks}}) {
         PictureEnv forced = plain;
         forced.force = force;
@@ -93,7 +93,9 @@ struct Pty {
         if (master >= 0) ::close(master);
         if (slave >= 0) ::close(slave);
     }
-    void Answer(const std::string& bytes) const { ASSERT_EQ(::write(master, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size())); }
+    void Answer(const std::string& bytes) const {
+        ASSERT_EQ(::write(master, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    }
     [[nodiscard]] std::string Sent() const {
         std::string out;
         char buf[512];
@@ -122,7 +124,8 @@ TEST(MakePicturePresenterTest, ProbesOnceAndKeepsTypedKeys) {
         // The answer is there before the probe goes out: no waiting.
         pty.Answer(c.answer);
         std::string kept;
-        const auto p = MakePicturePresenter(pty.slave, pty.slave, true, [&](const std::string& b) { kept += b; });
+        const auto p =
+            MakePicturePresenter(pty.slave, pty.slave, true, [&](const std::string& b) { kept += b; });
         EXPECT_EQ(p->Protocol(), c.want) << c.answer;
         EXPECT_EQ(kept, c.answer.find('q') != std::string::npos ? "q" : "") << c.answer;
         EXPECT_EQ(pty.Sent(), kPictureProbe);

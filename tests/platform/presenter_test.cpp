@@ -25,7 +25,8 @@ TEST(Presenter, SgrMapsPcColoursToAnsi) {
     for (int fg = 0; fg < 16; ++fg) {
         for (int bg = 0; bg < 8; ++bg) {
             const auto attr = platform::MakeAttr(fg, bg);
-            EXPECT_EQ(SgrFor(attr), "\x1b[0;" + std::to_string(fgAnsi[fg]) + ";" + std::to_string(bgAnsi[bg]) + "m")
+            EXPECT_EQ(SgrFor(attr),
+                      "\x1b[0;" + std::to_string(fgAnsi[fg]) + ";" + std::to_string(bgAnsi[bg]) + "m")
                 << fg << " on " << bg;
         }
     }
@@ -63,7 +64,9 @@ TEST(Presenter, SendsOnlyChangedCells) {
     s.screen.Locate(3, 9);
     s.screen.Print("B");
     // Same row, same colours: a jump forward, no colour change.
-    EXPECT_EQ(s.Next(), "\x1b[3C" "B");
+    EXPECT_EQ(s.Next(),
+              "\x1b[3C"
+              "B");
 
     s.screen.Color(7, 0);
     s.screen.Locate(10, 1);

@@ -10,8 +10,8 @@
 using platform::TextScreen;
 using runtime::ErrorCode;
 using runtime::RuntimeError;
-using testing_support::RowAttrs;
 using testing_support::CodeOf;
+using testing_support::RowAttrs;
 using testing_support::RowText;
 
 // Output stays inside the window; the rows around it are untouched.

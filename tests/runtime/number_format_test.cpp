@@ -19,7 +19,8 @@ struct FreeCase {
 
 void ExpectFree(const std::vector<FreeCase>& cases) {
     for (const auto& c : cases) {
-        EXPECT_EQ(FormatNumber(c.value), c.text) << "bits " << std::hex << std::bit_cast<std::uint32_t>(c.value);
+        EXPECT_EQ(FormatNumber(c.value), c.text)
+            << "bits " << std::hex << std::bit_cast<std::uint32_t>(c.value);
     }
 }
 
@@ -73,8 +74,8 @@ TEST(FormatNumber, ExponentFormForSmallValues) {
         // 0.0001f is 9.99999974738e-05; "1E-4" reads back to it.
         {std::bit_cast<float>(0x38D1B717u), " .0001 "},
         {0.001234f, " .001234 "},
-        {0.00012345f, " 1.2345E-04 "},   // 8 digits after the point
-        {0.01234567f, " 1.234567E-02 "}, // 8 digits after the point
+        {0.00012345f, " 1.2345E-04 "},    // 8 digits after the point
+        {0.01234567f, " 1.234567E-02 "},  // 8 digits after the point
         {1e-5f, " 1E-05 "},
         {0.0000999f, " 9.99E-05 "},
         {-1.5e-5f, "-1.5E-05 "},
@@ -285,25 +286,11 @@ TEST(NumberValue, NoNumberGivesZero) {
 
 TEST(NumberValue, HexadecimalAndOctal) {
     ExpectValues({
-        {"&HF1", 241.0},
-        {"&hff", 255.0},
-        {"&H7FFF", 32767.0},
-        {"&H8000", -32768.0},
-        {"&HFFFF", -1.0},
-        {"&H0000FFFF", -1.0},
-        {"&H10000", 65536.0},
-        {"&H80000000", -2147483648.0},
-        {"&HFFFFFFFF", -1.0},
-        {"&H1G", 1.0},
-        {"&H", 0.0},
-        {"&HZ", 0.0},
-        {"&O17", 15.0},
-        {"&o17", 15.0},
-        {"&17", 15.0},
-        {"&O177777", -1.0},
-        {"&O9", 0.0},
-        {"&O18", 1.0},
-        {"&", 0.0},
+        {"&HF1", 241.0},      {"&hff", 255.0},      {"&H7FFF", 32767.0},  {"&H8000", -32768.0},
+        {"&HFFFF", -1.0},     {"&H0000FFFF", -1.0}, {"&H10000", 65536.0}, {"&H80000000", -2147483648.0},
+        {"&HFFFFFFFF", -1.0}, {"&H1G", 1.0},        {"&H", 0.0},          {"&HZ", 0.0},
+        {"&O17", 15.0},       {"&o17", 15.0},       {"&17", 15.0},        {"&O177777", -1.0},
+        {"&O9", 0.0},         {"&O18", 1.0},        {"&", 0.0},
     });
     EXPECT_EQ(NumberValue("&H100000000"), std::numeric_limits<double>::infinity());
 }

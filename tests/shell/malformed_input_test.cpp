@@ -2,15 +2,14 @@
 // the program's own error trap on the screen: each case shows its message and
 // the program goes on into its main loop (or, for an INI file that cannot set
 // up the menu, ends through the exit sequence).
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -22,8 +21,8 @@
 #include "ui/screen_trap.h"
 
 using runtime::ErrorCode;
-using testing_support::RowText;
 using testing_support::InDirectory;
+using testing_support::RowText;
 using testing_support::TempDir;
 using ui::Entry;
 
@@ -126,7 +125,12 @@ std::string Repeat(const std::string& s, int n) {
 std::vector<Case> DataCases() {
     const std::string ini = ShippedIni();
     std::vector<Case> cases = {
-        {"MissingFile", "", "NOSUCH.DAT", ini, "Filename 'NOSUCH.DAT' does not exist!", {},
+        {"MissingFile",
+         "",
+         "NOSUCH.DAT",
+         ini,
+         "Filename 'NOSUCH.DAT' does not exist!",
+         {},
          [](const App& a) {
              EXPECT_EQ(a.state.DataFileName, "");
              EXPECT_FALSE(Loaded(a));
@@ -140,29 +144,69 @@ std::vector<Case> DataCases() {
              EXPECT_EQ(a.state.SortedData(6), 1.0f);
              EXPECT_EQ(a.state.SortedData(8), 3.0f);
          }},
-        {"CountBeyond32767", ValueFile("40000", "1 2 3"), "BAD.DAT", ini, "Unrecoverable error-- 6 Overflow!",
-         {ErrorCode::Overflow}, [](const App& a) { EXPECT_EQ(a.state.DataCount, 0); }},
-        {"NegativeCount", ValueFile("-3", "1 2 3"), "BAD.DAT", ini, "gives a negative DataNumber!", {},
+        {"CountBeyond32767",
+         ValueFile("40000", "1 2 3"),
+         "BAD.DAT",
+         ini,
+         "Unrecoverable error-- 6 Overflow!",
+         {ErrorCode::Overflow},
+         [](const App& a) { EXPECT_EQ(a.state.DataCount, 0); }},
+        {"NegativeCount",
+         ValueFile("-3", "1 2 3"),
+         "BAD.DAT",
+         ini,
+         "gives a negative DataNumber!",
+         {},
          [](const App& a) {
              EXPECT_FALSE(Loaded(a));
              EXPECT_EQ(a.state.DataCount, 0);
          }},
-        {"StructureWithoutComma", ValueFile("3", "7 8 9", "DataStructure=6"), "BAD.DAT", ini,
-         "<Total Data= 3 >", {},
+        {"StructureWithoutComma",
+         ValueFile("3", "7 8 9", "DataStructure=6"),
+         "BAD.DAT",
+         ini,
+         "<Total Data= 3 >",
+         {},
          [](const App& a) {
              EXPECT_EQ(a.state.DataValues(1), 7.0f);
              EXPECT_EQ(a.state.DataValues(3), 9.0f);
          }},
-        {"OneClass", Crlf({"[Config]", "DataConfig=Class", "DataNumber=1", "", "[Data]", "5,2"}), "BAD.DAT", ini,
-         "needs at least 2 classes!", {}, [](const App& a) { EXPECT_FALSE(Loaded(a)); }},
-        {"BinaryGarbage", std::string("\x7f" "ELF\x02\x01\x01\0\0\xff\xfe\r\r\n\x1b[2J\x00\x80[Dat", 24), "BAD.DAT",
-         ini, "has no [Data] section!", {}, [](const App& a) { EXPECT_FALSE(Loaded(a)); }},
-        {"CountZero", ValueFile("0", ""), "BAD.DAT", ini, "<Total Data= 0 >", {},
+        {"OneClass",
+         Crlf({"[Config]", "DataConfig=Class", "DataNumber=1", "", "[Data]", "5,2"}),
+         "BAD.DAT",
+         ini,
+         "needs at least 2 classes!",
+         {},
+         [](const App& a) { EXPECT_FALSE(Loaded(a)); }},
+        {"BinaryGarbage",
+         std::string("\x7f"
+                     "ELF\x02\x01\x01\0\0\xff\xfe\r\r\n\x1b[2J\x00\x80[Dat",
+                     24),
+         "BAD.DAT",
+         ini,
+         "has no [Data] section!",
+         {},
+         [](const App& a) { EXPECT_FALSE(Loaded(a)); }},
+        {"CountZero",
+         ValueFile("0", ""),
+         "BAD.DAT",
+         ini,
+         "<Total Data= 0 >",
+         {},
          [](const App& a) { EXPECT_TRUE(Loaded(a)); }},
-        {"DirectoryAsDataFile", "", "SUBDIR", ini, "Filename 'SUBDIR' does not exist!", {},
+        {"DirectoryAsDataFile",
+         "",
+         "SUBDIR",
+         ini,
+         "Filename 'SUBDIR' does not exist!",
+         {},
          [](const App& a) { EXPECT_FALSE(Loaded(a)); }},
         // Unreadable numbers read as 0; one beyond the single range is an overflow.
-        {"OddValues", ValueFile("5", "1e39 - &H &O9 4"), "BAD.DAT", ini, "Unrecoverable error-- 6 Overflow!",
+        {"OddValues",
+         ValueFile("5", "1e39 - &H &O9 4"),
+         "BAD.DAT",
+         ini,
+         "Unrecoverable error-- 6 Overflow!",
          {ErrorCode::Overflow},
          [](const App& a) {
              EXPECT_EQ(a.state.DataValues(1), 0.0f);
@@ -171,17 +215,40 @@ std::vector<Case> DataCases() {
              EXPECT_EQ(a.state.DataValues(4), 0.0f);
              EXPECT_EQ(a.state.DataValues(5), 4.0f);
          }},
-        {"LongValueLine", ValueFile("3", Repeat("1 ", 50000)), "BAD.DAT", ini, "<Total Data= 3 >", {},
+        {"LongValueLine",
+         ValueFile("3", Repeat("1 ", 50000)),
+         "BAD.DAT",
+         ini,
+         "<Total Data= 3 >",
+         {},
          [](const App& a) { EXPECT_EQ(a.state.SortedData(3), 1.0f); }},
         // The status line shows the unknown kind cut at the end of its row.
-        {"LongConfigLine", Crlf({"[Config]", "DataConfig=" + std::string(100000, 'x'), "DataNumber=2", "", "[Data]",
-                                 "1 2"}),
-         "BAD.DAT", ini, "<DATA=xxxxxxxx", {}, [](const App& a) { EXPECT_FALSE(Loaded(a)); }},
+        {"LongConfigLine",
+         Crlf({"[Config]", "DataConfig=" + std::string(100000, 'x'), "DataNumber=2", "", "[Data]", "1 2"}),
+         "BAD.DAT",
+         ini,
+         "<DATA=xxxxxxxx",
+         {},
+         [](const App& a) { EXPECT_FALSE(Loaded(a)); }},
         // The automatic analysis on data it cannot fit goes through every step.
         {"AutoOnZeroValues", ValueFile("0", ""), "BAD.DAT /A", ini, "<Total Data= 0 >", {}, {}, true},
         {"AutoOnOneValue", ValueFile("1", "5"), "BAD.DAT /A", ini, "<Total Data= 1 >", {}, {}, true},
-        {"AutoOnEqualValues", ValueFile("6", "3 3 3 3 3 3"), "BAD.DAT /A", ini, "<Total Data= 6 >", {}, {}, true},
-        {"AutoOnNegativeValues", ValueFile("6", "-3 -1 0 2 -5 -4"), "BAD.DAT /A", ini, "<Total Data= 6 >", {}, {}, true},
+        {"AutoOnEqualValues",
+         ValueFile("6", "3 3 3 3 3 3"),
+         "BAD.DAT /A",
+         ini,
+         "<Total Data= 6 >",
+         {},
+         {},
+         true},
+        {"AutoOnNegativeValues",
+         ValueFile("6", "-3 -1 0 2 -5 -4"),
+         "BAD.DAT /A",
+         ini,
+         "<Total Data= 6 >",
+         {},
+         {},
+         true},
     };
     return cases;
 }
@@ -211,7 +278,8 @@ TEST(LargeDataFile, LargestCountLoads) {
     InDirectory here;
     std::string values;
     for (int i = 32767; i >= 1; --i) values += std::to_string(i) + "\n";
-    const Case c{"Largest", ValueFile("32767", values), "BAD.DAT", ShippedIni(), "<Total Data= 32767 >", {}, {}};
+    const Case c{"Largest", ValueFile("32767", values), "BAD.DAT", ShippedIni(), "<Total Data= 32767 >", {},
+                 {}};
     App app;
     ASSERT_TRUE(RunCase(app, c, here.dir));
     EXPECT_TRUE(Shown(app, c.message));
@@ -227,7 +295,8 @@ TEST(UnreadableDataFile, CommandErrorBox) {
     InDirectory here;
     const std::string path = here.dir.Write("LOCKED.DAT", ValueFile("3", "1 2 3"));
     ASSERT_EQ(chmod(path.c_str(), 0), 0);
-    const Case c{"Unreadable", "", "LOCKED.DAT", ShippedIni(), "Filename 'LOCKED.DAT' does not exist!", {}, {}};
+    const Case c{"Unreadable", "", "LOCKED.DAT", ShippedIni(), "Filename 'LOCKED.DAT' does not exist!",
+                 {},           {}};
     App app;
     ASSERT_TRUE(RunCase(app, c, here.dir));
     EXPECT_TRUE(Shown(app, c.message));

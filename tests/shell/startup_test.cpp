@@ -1,8 +1,7 @@
 #include "shell/startup.h"
 
-#include <unistd.h>
-
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -10,8 +9,8 @@
 #include "support/screen_text.h"
 #include "support/temp_dir.h"
 
-using testing_support::RowText;
 using testing_support::InDirectory;
+using testing_support::RowText;
 using testing_support::TempDir;
 using ui::Entry;
 
@@ -37,7 +36,8 @@ TEST(CommandLine, SwitchesAndFileName) {
     EXPECT_EQ(shell::Capitalise("flows.dat /a é"), "FLOWS.DAT /A é");
     for (const char* line : {"/h", "help", "flows.dat /?", "myhelp.dat", "/HELP"})
         EXPECT_TRUE(shell::WantsUsage(shell::Capitalise(line))) << line;
-    for (const char* line : {"", "flows.dat /a", "/A"}) EXPECT_FALSE(shell::WantsUsage(shell::Capitalise(line)));
+    for (const char* line : {"", "flows.dat /a", "/A"})
+        EXPECT_FALSE(shell::WantsUsage(shell::Capitalise(line)));
     EXPECT_EQ(shell::DataFileArgument("flows.dat /A"), "flows.dat");
     EXPECT_EQ(shell::DataFileArgument("/A"), "/A");
 }

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/fake_console.h"
-#include "stats/statistics_command.h"
 #include "statcmd_fixture.h"
+#include "stats/statistics_command.h"
 
 using platform::keys::kEnter;
 using platform::keys::kEsc;
@@ -155,8 +155,8 @@ TEST(ClassTableCommand, AdvancedSetting) {
 TEST(ClassTableCommand, AdvancedSettingRefusesBadInput) {
     {
         Guadalupe f;
-        f.Run({Alt('A'), "1", kEnter, "x", kEnter, "3", kEnter, "5", kEnter, "0", kEnter, "-", "2", kEnter, "1",
-               "0", kEnter, kEnter});
+        f.Run({Alt('A'), "1", kEnter, "x", kEnter, "3", kEnter, "5", kEnter, "0", kEnter, "-", "2", kEnter,
+               "1", "0", kEnter, kEnter});
         EXPECT_EQ(f.state.ClassCount, 3);
         EXPECT_EQ(f.state.ClassBound.Elements(), (std::vector<float>{5, 15, 25, 35}));
         EXPECT_EQ(f.Counts(), (std::vector<std::int16_t>{0, 0, 0, 44}));

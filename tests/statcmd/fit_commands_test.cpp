@@ -4,10 +4,10 @@
 
 #include <cmath>
 
+#include "statcmd_fixture.h"
 #include "stats/class_table_command.h"
 #include "stats/core/normal_fits.h"
 #include "stats/statistics_command.h"
-#include "statcmd_fixture.h"
 
 using platform::keys::kEnter;
 using statcmd_fixture::Fixture;

@@ -82,7 +82,8 @@ TEST(ShowPendingResults, FitTableAndParameterLine) {
         f.state.StepStatus[4] = static_cast<std::int16_t>(c.k);
         shell::ShowPendingResults(f.ctx);
         EXPECT_EQ(f.Trimmed(5), "");
-        EXPECT_EQ(f.Trimmed(6), std::string(" You select Distribution is : ") + statcmd_fixture::kDistNames[c.k]);
+        EXPECT_EQ(f.Trimmed(6),
+                  std::string(" You select Distribution is : ") + statcmd_fixture::kDistNames[c.k]);
         EXPECT_EQ(f.Trimmed(7), kFitHeader);
         EXPECT_EQ(f.Trimmed(8), kFitRow1);
         EXPECT_EQ(f.Trimmed(10), std::string(60, ' ') + " Σ f = 1.00000");
@@ -176,7 +177,8 @@ TEST(StatisticsChain, GuadalupeFromLoadToTheFiveFits) {
         run(4, k);
         const int row = f.state.WorkRow - (k >= 3 ? 1 : 0);  // the row after the sum line
         EXPECT_EQ(f.Trimmed(row - 10), "");
-        EXPECT_EQ(f.Trimmed(row - 9), std::string(" You select Distribution is : ") + statcmd_fixture::kDistNames[k]);
+        EXPECT_EQ(f.Trimmed(row - 9),
+                  std::string(" You select Distribution is : ") + statcmd_fixture::kDistNames[k]);
         EXPECT_EQ(f.Trimmed(row - 8), kFitHeader);
         EXPECT_EQ(f.Trimmed(row - 1), std::string(60, ' ') + " Σ f = 1.00000");
         // The parameter line: each label and number in the free format, the next one in the next zone.
@@ -184,7 +186,10 @@ TEST(StatisticsChain, GuadalupeFromLoadToTheFiveFits) {
         const auto line = [](std::vector<std::pair<const char*, float>> items) {
             std::string cp;
             for (size_t i = 0; i < items.size(); ++i) {
-                if (i > 0) cp.resize(static_cast<size_t>(runtime::NextPrintZone(static_cast<int>(cp.size()) + 1) - 1), ' ');
+                if (i > 0)
+                    cp.resize(
+                        static_cast<size_t>(runtime::NextPrintZone(static_cast<int>(cp.size()) + 1) - 1),
+                        ' ');
                 cp += runtime::Cp437(items[i].first) + runtime::NumberText(items[i].second);
             }
             return runtime::Utf8(cp);
@@ -192,9 +197,11 @@ TEST(StatisticsChain, GuadalupeFromLoadToTheFiveFits) {
         if (k == 3) {
             EXPECT_EQ(f.Trimmed(row), line({{" α = ", st.Ev1Alpha}, {" u = ", st.Ev1U}}));
         } else if (k == 4) {
-            EXPECT_EQ(f.Trimmed(row), line({{" α = ", st.P3Alpha}, {" ß = ", st.P3Beta}, {" τ = ", st.P3Tau}}));
+            EXPECT_EQ(f.Trimmed(row),
+                      line({{" α = ", st.P3Alpha}, {" ß = ", st.P3Beta}, {" τ = ", st.P3Tau}}));
         } else if (k == 5) {
-            EXPECT_EQ(f.Trimmed(row), line({{" α = ", st.LP3Alpha}, {" ß = ", st.LP3Beta}, {" τ = ", st.LP3Tau}}));
+            EXPECT_EQ(f.Trimmed(row),
+                      line({{" α = ", st.LP3Alpha}, {" ß = ", st.LP3Beta}, {" τ = ", st.LP3Tau}}));
         }
         EXPECT_EQ(f.Md(5, 0), 0);
     }

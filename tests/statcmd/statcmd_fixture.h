@@ -11,14 +11,14 @@
 #include "platform/keys.h"
 #include "runtime/error_trap.h"
 #include "support/screen_text.h"
-#include "support/test_values.h"
 #include "support/temp_dir.h"
+#include "support/test_values.h"
 #include "ui/config.h"
 
 namespace statcmd_fixture {
 
-inline const char* const kDistNames[] = {"", "Normal", "Log-Normal", "Extreme Value I", "Pearson III",
-                                         "Log-Pearson III"};
+inline const char* const kDistNames[] = {
+    "", "Normal", "Log-Normal", "Extreme Value I", "Pearson III", "Log-Pearson III"};
 
 struct Fixture {
     platform::FakeConsole con;
@@ -46,8 +46,8 @@ struct Fixture {
     }
 
     void LoadValues(const std::string& kind, const std::vector<std::string>& values) {
-        std::string text = "[Config]\r\nDataConfig=" + kind + "\r\nDataNumber=" + std::to_string(values.size()) +
-                           "\r\n\r\n[Data]\r\n";
+        std::string text = "[Config]\r\nDataConfig=" + kind +
+                           "\r\nDataNumber=" + std::to_string(values.size()) + "\r\n\r\n[Data]\r\n";
         for (const auto& v : values) text += v + "\r\n";
         LoadFile(dir.Write("values.dat", text));
     }

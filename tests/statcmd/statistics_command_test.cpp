@@ -27,10 +27,11 @@ TEST(StatisticsCommand, WindowShowsTheEightMoments) {
     EXPECT_EQ(stats::StatisticsCommand(f.ctx), "");
 
     EXPECT_EQ(f.Cols(8, 25, 56), " Statistical Analysis of Sample ");  // centred in columns 5..76
-    const char* expected[] = {"                    mean    ", "3.00000", "                variance    ", "2.50000",
-                              " Coefficient of variance    ", "0.52705",  "      Standard Deviation    ", "1.58114",
-                              "                skewness    ", "0.00000", " Coefficient of skewness    ", "0.00000",
-                              "                kurtosis    ", "35.41667", " Coefficient of kurtosis    ", "5.66667"};
+    const char* expected[] = {
+        "                    mean    ", "3.00000",  "                variance    ", "2.50000",
+        " Coefficient of variance    ", "0.52705",  "      Standard Deviation    ", "1.58114",
+        "                skewness    ", "0.00000",  " Coefficient of skewness    ", "0.00000",
+        "                kurtosis    ", "35.41667", " Coefficient of kurtosis    ", "5.66667"};
     for (int i = 0; i < 8; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(f.Cols(10 + i, 8, 55), std::string(expected[2 * i]) + Field(expected[2 * i + 1]));

@@ -36,8 +36,7 @@ TEST(NormalRoutines, WorkedValues) {
     for (const auto& [z, want] : cdf) EXPECT_EQ(Fixed(stats::NormalCdf(z), 5), want) << z;
     EXPECT_EQ(Fixed(stats::NormalPdf(0.0f), 7), "0.3989423");
 
-    const std::pair<float, const char*> deviate[] = {
-        {0.01f, "2.3268"}, {0.99f, "-2.3268"}, {0.1f, "1.2817"}};
+    const std::pair<float, const char*> deviate[] = {{0.01f, "2.3268"}, {0.99f, "-2.3268"}, {0.1f, "1.2817"}};
     for (const auto& [p, want] : deviate) EXPECT_EQ(Fixed(stats::NormalDeviate(p), 4), want) << p;
     EXPECT_NEAR(stats::NormalDeviate(0.5f), 0.0, 1e-5);
 
@@ -123,11 +122,17 @@ struct Table {
 stats::FitArrays Fit(int dist, const Table& t, stats::Ev1Params& ev1, stats::P3Params& p3,
                      RecordingTrap& trap) {
     switch (dist) {
-        case 1: return stats::NormalFit(t.n, t.bounds, t.moments, trap);
-        case 2: return stats::LogNormalFit(t.n, t.bounds, t.moments, t.nonPositive, trap).value();
-        case 3: return stats::Ev1Fit(t.n, t.bounds, t.moments, ev1, trap);
-        case 4: return stats::Pearson3Fit(t.n, t.bounds, t.moments, kTolerance, p3, trap);
-        default: return stats::LogPearson3Fit(t.n, t.bounds, t.moments, t.nonPositive, kTolerance, p3, trap).value();
+        case 1:
+            return stats::NormalFit(t.n, t.bounds, t.moments, trap);
+        case 2:
+            return stats::LogNormalFit(t.n, t.bounds, t.moments, t.nonPositive, trap).value();
+        case 3:
+            return stats::Ev1Fit(t.n, t.bounds, t.moments, ev1, trap);
+        case 4:
+            return stats::Pearson3Fit(t.n, t.bounds, t.moments, kTolerance, p3, trap);
+        default:
+            return stats::LogPearson3Fit(t.n, t.bounds, t.moments, t.nonPositive, kTolerance, p3, trap)
+                .value();
     }
 }
 
@@ -191,8 +196,8 @@ TEST(Fits, NormalAgainstDouble) {
 TEST(Fits, SymmetricTableGivesEqualTails) {
     RecordingTrap trap;
     Table t;
-    stats::DescriptiveStatistics(5, Values({1.0f, 2.0f, 3.0f, 4.0f, 5.0f}), "Sample", t.moments, t.nonPositive,
-                                 trap);
+    stats::DescriptiveStatistics(5, Values({1.0f, 2.0f, 3.0f, 4.0f, 5.0f}), "Sample", t.moments,
+                                 t.nonPositive, trap);
     t.n = 5;
     t.bounds = Elements({0.5f, 1.5f, 2.5f, 3.5f, 4.5f, 5.5f});
     const auto fit = stats::NormalFit(t.n, t.bounds, t.moments, trap);
@@ -269,9 +274,10 @@ TEST(Fits, BadInputsGoToTheTrap) {
     noClasses.n = 0;
     noClasses.bounds = Elements({0.0f});
 
-    const std::pair<const char*, const Table*> cases[] = {
-        {"no statistics", &zeroStats}, {"equal values", &equal}, {"bounds below 0", &belowZero},
-        {"no classes", &noClasses}};
+    const std::pair<const char*, const Table*> cases[] = {{"no statistics", &zeroStats},
+                                                          {"equal values", &equal},
+                                                          {"bounds below 0", &belowZero},
+                                                          {"no classes", &noClasses}};
     for (const auto& [name, table] : cases) {
         for (int dist = 1; dist <= 5; ++dist) {
             SCOPED_TRACE(testing::Message() << name << ", distribution " << dist);

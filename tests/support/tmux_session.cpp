@@ -44,10 +44,11 @@ bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds limi
 }
 
 TmuxSession::TmuxSession(const TempDir& dir, int cols, int rows)
-    : base_("LANG=C.UTF-8 tmux -u -L quorv-e2e-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) +
-            " -f " + ShellQuote(dir.Write(".tmux.conf", "set -g status off\nset -g remain-on-exit on\n"))) {
-    started_ = std::system((base_ + " new-session -d -x " + std::to_string(cols) + " -y " + std::to_string(rows) +
-                            " -s t -c " + ShellQuote(dir.Path().string()) + " sh")
+    : base_("LANG=C.UTF-8 tmux -u -L quorv-e2e-" + std::to_string(::getpid()) + "-" +
+            std::to_string(counter++) + " -f " +
+            ShellQuote(dir.Write(".tmux.conf", "set -g status off\nset -g remain-on-exit on\n"))) {
+    started_ = std::system((base_ + " new-session -d -x " + std::to_string(cols) + " -y " +
+                            std::to_string(rows) + " -s t -c " + ShellQuote(dir.Path().string()) + " sh")
                                .c_str()) == 0;
 }
 
@@ -55,7 +56,9 @@ TmuxSession::~TmuxSession() { Kill(); }
 
 void TmuxSession::Kill() { (void)std::system((base_ + " kill-server 2>/dev/null").c_str()); }
 
-void TmuxSession::Keys(const std::string& args) { (void)std::system((base_ + " send-keys -t t " + args).c_str()); }
+void TmuxSession::Keys(const std::string& args) {
+    (void)std::system((base_ + " send-keys -t t " + args).c_str());
+}
 
 void TmuxSession::Line(const std::string& text) {
     Keys("-l " + ShellQuote(text));

@@ -15,8 +15,8 @@
 #include "runtime/error_trap.h"
 #include "runtime/number_format.h"
 #include "support/screen_text.h"
-#include "support/test_values.h"
 #include "support/temp_dir.h"
+#include "support/test_values.h"
 
 using runtime::ErrorCode;
 using runtime::RecordingTrap;
@@ -91,7 +91,10 @@ TEST(ReadIniItem, SplitsItemsAsTheFileIsRead) {
         {"quote not first", "a\"b,c\"\r\n", LineEnds::Cr, {"a\"b", "c\""}},
         {"empty lines", "\r\n\r\nx\r\n", LineEnds::Cr, {"", "", "x"}},
         {"LF and NUL dropped", std::string("a\nb\0c\r\nd\n", 10), LineEnds::Cr, {"abc", "d"}},
-        {"LF-only lines are one item", "[Menu]\nMainItemName=File\n", LineEnds::Cr, {"[Menu]MainItemName=File"}},
+        {"LF-only lines are one item",
+         "[Menu]\nMainItemName=File\n",
+         LineEnds::Cr,
+         {"[Menu]MainItemName=File"}},
         {"CR alone ends", "a\rb\r\n", LineEnds::Cr, {"a", "b"}},
         {"no final line end", "a,b", LineEnds::Cr, {"a", "b"}},
         {"comma before line end", "a,\r\nb\r\n", LineEnds::Cr, {"a", "", "b"}},
@@ -120,8 +123,9 @@ TEST(ReadIniLine, KeepsTheLineAsItStands) {
 }
 
 TEST(ReadNumberToken, ReadsValuesSeparatedByBlanksCommasAndLines) {
-    EXPECT_EQ(ReadAll(" 1 2,3\r\n\r\n  4 , 5\r\n-6e2\r\n", [](TextFile& f) { return ui::ReadNumberToken(f); }),
-              (std::vector<std::string>{"1", "2", "3", "4", "5", "-6e2"}));
+    EXPECT_EQ(
+        ReadAll(" 1 2,3\r\n\r\n  4 , 5\r\n-6e2\r\n", [](TextFile& f) { return ui::ReadNumberToken(f); }),
+        (std::vector<std::string>{"1", "2", "3", "4", "5", "-6e2"}));
     EXPECT_EQ(ReadAll("7\n8\n", [](TextFile& f) { return ui::ReadNumberToken(f, LineEnds::CrOrLf); }),
               (std::vector<std::string>{"7", "8"}));
     TextFile f = TextFile::FromBytes("12.5 &H10\r\n");
@@ -192,7 +196,9 @@ protected:
     std::string Ini(const std::vector<std::string>& lines) { return dir_.Write("Quorv.INI", Dos(lines)); }
     std::string IniBytes(const std::string& bytes) { return dir_.Write("Quorv.INI", bytes); }
 
-    std::int16_t Menu(const std::vector<std::string>& lines) { return ui::ReadMenuSection(Ini(lines), menu_, trap_); }
+    std::int16_t Menu(const std::vector<std::string>& lines) {
+        return ui::ReadMenuSection(Ini(lines), menu_, trap_);
+    }
 
     TempDir dir_;
     ui::MenuTable menu_;
@@ -240,7 +246,9 @@ TEST_F(IniTest, MenuSectionEnds) {
         int count;
     };
     const std::vector<Case> cases = {
-        {"REM item ends at its comma", {"[Menu]", "MainItemName=A", "REM first, second", "MainItemName=B"}, 1},
+        {"REM item ends at its comma",
+         {"[Menu]", "MainItemName=A", "REM first, second", "MainItemName=B"},
+         1},
         {"lone REM", {"[Menu]", "MainItemName=A", "REM", "MainItemName=B"}, 1},
         {"rem in small letters is a remark", {"[Menu]", "rem note", "MainItemName=A", "MainItemName=B"}, 2},
         {"key in other capitals", {"[Menu]", "MainItemName=A", "mainitemname=B", "MainItemName=C"}, 1},
@@ -284,7 +292,8 @@ TEST_F(IniTest, MenuSurplusIsSkipped) {
 
 // LF-only line ends leave no line ends in item mode: no header, no menu.
 TEST_F(IniTest, FileWithLfLineEndsHasNoMenu) {
-    EXPECT_EQ(ui::ReadMenuSection(IniBytes("[Menu]\nMainItemName=File\nSubItemName=Open\n\n"), menu_, trap_), 0);
+    EXPECT_EQ(ui::ReadMenuSection(IniBytes("[Menu]\nMainItemName=File\nSubItemName=Open\n\n"), menu_, trap_),
+              0);
     ui::Options o;
     ui::ReadOptionsSection(IniBytes("[Options]\nPrinter=LPT1\n"), o, trap_);
     EXPECT_EQ(o.PrinterName, "None");
@@ -303,7 +312,9 @@ TEST_F(IniTest, EmptyOrMissingFile) {
 
 class ColorTest : public IniTest {
 protected:
-    void Colors(const std::vector<std::string>& lines) { ui::ReadColorSection(Ini(lines), con_, colors_, trap_); }
+    void Colors(const std::vector<std::string>& lines) {
+        ui::ReadColorSection(Ini(lines), con_, colors_, trap_);
+    }
     RecordingConsole con_;
     ui::Colors colors_;
 };
@@ -320,8 +331,8 @@ TEST_F(ColorTest, MenuColourChecks) {
         {"&HF1", 15, 1, "", 0, 0},
         {"&hf1", 15, 1, "", 0, 0},
         {"  2  4 1", 15, 1, "", 0, 0},
-        {"112.5", 7, 0, "", 0, 0},    // 112 (half to even): 7 on 0
-        {"113.5", 7, 2, "", 0, 0},    // 114
+        {"112.5", 7, 0, "", 0, 0},  // 112 (half to even): 7 on 0
+        {"113.5", 7, 2, "", 0, 0},  // 114
         {"17", 15, 1, " Woring! Menu Color : Foreground=Background.", 1, 1},
         {"520", 15, 1, " Woring! Menu Color : Foreground<0 or Foreground>31.", 32, 8},
         {"15", 15, 1, " Woring! Menu Color : Background<0 or Background>7.", 0, 15},
@@ -444,10 +455,8 @@ TEST_F(ColorTest, GraphicDigits) {
         std::vector<int> colors;  // elements 1..11
     };
     const std::vector<Case> cases = {
-        {"12", {1, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-        {"123456789ABCD", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}},
-        {"1G3", {1, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0}},
-        {"fedcba98765", {15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5}},
+        {"12", {1, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0}},  {"123456789ABCD", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}},
+        {"1G3", {1, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0}}, {"fedcba98765", {15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5}},
         {"", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     };
     for (const auto& c : cases) {
@@ -469,7 +478,10 @@ TEST_F(IniTest, OptionsSection) {
         std::string chartDir;
     };
     const std::vector<Case> cases = {
-        {"values", {"[Options]", "Printer= LPT1 ", "Error=1E-4", "ChartDir=/tmp/charts"}, " LPT1 ", 1e-4f,
+        {"values",
+         {"[Options]", "Printer= LPT1 ", "Error=1E-4", "ChartDir=/tmp/charts"},
+         " LPT1 ",
+         1e-4f,
          "/tmp/charts"},
         {"empty printer", {"[Options]", "Printer=", "ChartDir="}, "None", 1e-6f, ""},
         {"zero error", {"[Options]", "Error=0"}, "None", 1e-6f, ""},
@@ -521,7 +533,8 @@ bool CrLfOnly(const std::string& bytes) {
 }  // namespace
 
 TEST(ShippedFiles, LinesEndWithCrLf) {
-    for (const char* name : {"/Quorv.INI", "/examples/GUADALUP.DAT", "/examples/GUADCOL.DAT", "/examples/CLASS.DAT"}) {
+    for (const char* name :
+         {"/Quorv.INI", "/examples/GUADALUP.DAT", "/examples/GUADCOL.DAT", "/examples/CLASS.DAT"}) {
         EXPECT_TRUE(CrLfOnly(ReadBytes(std::string(QUORV_SOURCE_DIR) + name))) << name;
     }
 }
@@ -537,7 +550,8 @@ TEST(ShippedIni, MenuFitsTheCommandsAndTheDialogs) {
     for (int i = 1; i <= 7; ++i) {
         const auto& item = m.MenuItems[i];
         EXPECT_EQ(item.SubCount, subCounts[i]) << i;
-        EXPECT_EQ(RightTrim(item.Name).find(' '), std::string::npos) << "a main item name is one word: " << item.Name;
+        EXPECT_EQ(RightTrim(item.Name).find(' '), std::string::npos)
+            << "a main item name is one word: " << item.Name;
         EXPECT_TRUE(mainLetters.insert(Upper(m.HotKeys[i].Letter)).second) << i;
         std::set<char> letters;
         for (int j = 1; j <= item.SubCount; ++j) {
@@ -617,7 +631,8 @@ TEST(ShippedIni, ChiSquareTable) {
     ASSERT_EQ(df.size(), 2u);
     ASSERT_EQ(cols.size() % 2, 0u);
     auto field = [](const std::string& s, int first, int last) {
-        return runtime::NumberValue(s.substr(static_cast<size_t>(first - 1), static_cast<size_t>(last - first + 1)));
+        return runtime::NumberValue(
+            s.substr(static_cast<size_t>(first - 1), static_cast<size_t>(last - first + 1)));
     };
     const std::string header = ui::ReadIniLine(f);
     std::vector<double> levels;
@@ -644,7 +659,8 @@ TEST(ShippedIni, ChiSquareTable) {
 
     auto value = [&](int d, double level) {
         const auto r = std::find(freedoms.begin(), freedoms.end(), d) - freedoms.begin();
-        const auto c = std::find_if(levels.begin(), levels.end(), [&](double l) { return std::fabs(l - level) < 1e-9; }) -
+        const auto c = std::find_if(levels.begin(), levels.end(),
+                                    [&](double l) { return std::fabs(l - level) < 1e-9; }) -
                        levels.begin();
         EXPECT_LT(static_cast<size_t>(c), levels.size()) << level;
         return rows[static_cast<size_t>(r)][static_cast<size_t>(c)];
@@ -655,10 +671,11 @@ TEST(ShippedIni, ChiSquareTable) {
     };
     // Published quantiles (e.g. Abramowitz and Stegun, table 26.8).
     const std::vector<Known> known = {
-        {1, 0.95, 3.841},   {1, 0.99, 6.635},   {1, 0.5, 0.455},    {2, 0.995, 10.597}, {3, 0.75, 4.108},
-        {4, 0.9, 7.779},    {5, 0.5, 4.351},    {10, 0.95, 18.307}, {10, 0.975, 20.483}, {20, 0.9, 28.412},
-        {25, 0.99, 44.314}, {30, 0.99, 50.892}, {40, 0.975, 59.342}, {60, 0.95, 79.082}, {100, 0.95, 124.342},
-        {100, 0.995, 140.169}, {100, 0.5, 99.334},
+        {1, 0.95, 3.841},    {1, 0.99, 6.635},   {1, 0.5, 0.455},      {2, 0.995, 10.597},
+        {3, 0.75, 4.108},    {4, 0.9, 7.779},    {5, 0.5, 4.351},      {10, 0.95, 18.307},
+        {10, 0.975, 20.483}, {20, 0.9, 28.412},  {25, 0.99, 44.314},   {30, 0.99, 50.892},
+        {40, 0.975, 59.342}, {60, 0.95, 79.082}, {100, 0.95, 124.342}, {100, 0.995, 140.169},
+        {100, 0.5, 99.334},
     };
     for (const auto& k : known) EXPECT_NEAR(value(k.df, k.level), k.value, 5e-4) << k.df << " " << k.level;
     // Rising along every row and every column.

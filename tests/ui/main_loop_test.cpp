@@ -39,14 +39,21 @@ TEST(MainLoop, MenuKeysAndNavigation) {
     };
     const Case cases[] = {
         {"a locked menu's key passes on to the next enabled one, 7 wrapping to 1",
-         {2, 3, 4, 5, 6, 7}, {Alt('s'), keys::kEnter}, {{1, 1}}},
+         {2, 3, 4, 5, 6, 7},
+         {Alt('s'), keys::kEnter},
+         {{1, 1}}},
         {"Left from 1 reopens 1 when all others are locked",
-         {2, 3, 4, 5, 6, 7}, {Alt('f'), keys::kLeft, keys::kEnter}, {{1, 1}}},
+         {2, 3, 4, 5, 6, 7},
+         {Alt('f'), keys::kLeft, keys::kEnter},
+         {{1, 1}}},
         {"Right from 7 opens 1", {}, {Alt('a'), keys::kRight, keys::kEnter}, {{1, 1}}},
         {"Right onto a locked menu moves on to the next enabled one",
-         {2, 4, 5, 6, 7}, {Alt('s'), keys::kRight, keys::kEnter}, {{1, 1}}},
+         {2, 4, 5, 6, 7},
+         {Alt('s'), keys::kRight, keys::kEnter},
+         {{1, 1}}},
         {"Esc closes the pull-down; unknown keys are ignored",
-         {}, {Alt('d'), keys::kEsc, "q", Alt('e'), keys::kDown, keys::kEnter, Alt('f'), keys::kEnter},
+         {},
+         {Alt('d'), keys::kEsc, "q", Alt('e'), keys::kDown, keys::kEnter, Alt('f'), keys::kEnter},
          {{2, 2}, {1, 1}}},
     };
     for (const auto& c : cases) {

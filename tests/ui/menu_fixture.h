@@ -2,8 +2,6 @@
 // and dialog tests.
 #pragma once
 
-#include "support/test_values.h"
-
 #include <algorithm>
 #include <cstdint>
 #include <functional>
@@ -13,6 +11,7 @@
 
 #include "platform/fake_console.h"
 #include "platform/keys.h"
+#include "support/test_values.h"
 #include "ui/config.h"
 #include "ui/menu.h"
 

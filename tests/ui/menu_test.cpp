@@ -75,17 +75,38 @@ TEST(PullDownMenu, Navigation) {
         {"Alt of a locked item does nothing", {ui::Entry(1, 3)}, 1, {Alt('x'), keys::kEsc}, 0, ""},
         {"a sub-item's Alt wins over a main item's", {}, 4, {Alt('e')}, 3, ""},
         {"a locked first item is skipped", {ui::Entry(4, 1)}, 4, {keys::kEnter}, 2, ""},
-        {"Down skips locked items", {ui::Entry(4, 2), ui::Entry(4, 3)}, 4, {keys::kDown, keys::kEnter}, 4, ""},
+        {"Down skips locked items",
+         {ui::Entry(4, 2), ui::Entry(4, 3)},
+         4,
+         {keys::kDown, keys::kEnter},
+         4,
+         ""},
         {"Up skips locked items",
-         {ui::Entry(4, 2), ui::Entry(4, 3)}, 4, {keys::kDown, keys::kUp, keys::kEnter}, 1, ""},
+         {ui::Entry(4, 2), ui::Entry(4, 3)},
+         4,
+         {keys::kDown, keys::kUp, keys::kEnter},
+         1,
+         ""},
         {"Down from the last enabled wraps to the first",
-         {ui::Entry(4, 1), ui::Entry(4, 5)}, 4, {keys::kDown, keys::kDown, keys::kDown, keys::kEnter}, 2, ""},
+         {ui::Entry(4, 1), ui::Entry(4, 5)},
+         4,
+         {keys::kDown, keys::kDown, keys::kDown, keys::kEnter},
+         2,
+         ""},
         {"Up from the first wraps to the last", {}, 7, {keys::kUp, keys::kEnter}, 3, ""},
         {"other keys are ignored", {}, 1, {"q", keys::kPageDown, keys::kEnter}, 1, ""},
         {"all items locked: Enter, Alt and arrows do nothing",
-         {ui::Entry(5, 1), ui::Entry(5, 2)}, 5, {keys::kEnter, Alt('c'), keys::kDown, keys::kEsc}, 0, ""},
+         {ui::Entry(5, 1), ui::Entry(5, 2)},
+         5,
+         {keys::kEnter, Alt('c'), keys::kDown, keys::kEsc},
+         0,
+         ""},
         {"all items locked: Right still moves on",
-         {ui::Entry(5, 1), ui::Entry(5, 2)}, 5, {keys::kEnter, keys::kRight}, -1, Alt('g')},
+         {ui::Entry(5, 1), ui::Entry(5, 2)},
+         5,
+         {keys::kEnter, keys::kRight},
+         -1,
+         Alt('g')},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -149,7 +170,9 @@ TEST(PullDownMenu, MovedColumnNearTheRightEdge) {
     // A blank, the text and blanks: Width + 2 cells from c - 1, selected 0 on 6,
     // the hot letter 14 on 6.
     EXPECT_EQ(RowText(screen, 0, 4, 66, 79), " Return Perio ");
-    EXPECT_EQ(RowAttrs(screen, 0, 4, 65, 80), "1F606E606060606060606060606060" "1F");
+    EXPECT_EQ(RowAttrs(screen, 0, 4, 65, 80),
+              "1F606E606060606060606060606060"
+              "1F");
     // On the bar the selected item is a blank, the name and a blank from column 69.
     ui::DrawMenuEntrySelected(app.con, app.cfg, 7, 0);
     EXPECT_EQ(RowText(screen, 0, 1, 69, 78), " Analysis ");

@@ -104,7 +104,8 @@ void SwapBackground(GraphicColors& colors, int bg) {
     }
 }
 
-CurveList BuildCurveList(const GraphicColors& colors, const GraphicTypes& types, const ChartSelection& selection) {
+CurveList BuildCurveList(const GraphicColors& colors, const GraphicTypes& types,
+                         const ChartSelection& selection) {
     CurveList list;
     list.colors[0] = colors[kTextBox];
     list.types[0] = 1;
@@ -127,21 +128,21 @@ CurveList BuildCurveList(const GraphicColors& colors, const GraphicTypes& types,
     return list;
 }
 
-float FrequencyPlotTop(float maxPercent) {
-    return Single(runtime::Int(Num(maxPercent) / 5) * 5 + 10);
-}
+float FrequencyPlotTop(float maxPercent) { return Single(runtime::Int(Num(maxPercent) / 5) * 5 + 10); }
 
 int FrequencyLabelRow(int e, float plotTop) {
-    return static_cast<int>(std::nearbyint(59.0 - (static_cast<double>(e) * 57.0) / static_cast<double>(plotTop)));
+    return static_cast<int>(
+        std::nearbyint(59.0 - (static_cast<double>(e) * 57.0) / static_cast<double>(plotTop)));
 }
 
 int CumulativeLabelRow(int e) {
     constexpr float kRowsPerPercent = 0.57f;
-    return static_cast<int>(std::nearbyint(59.0 - static_cast<double>(e) * static_cast<double>(kRowsPerPercent)));
+    return static_cast<int>(
+        std::nearbyint(59.0 - static_cast<double>(e) * static_cast<double>(kRowsPerPercent)));
 }
 
-std::vector<Segment> AxisSegments(float x0, float y0, float x1, float y1, float xStep, float xMinor, float yStep,
-                                  float yMinor, int mode) {
+std::vector<Segment> AxisSegments(float x0, float y0, float x1, float y1, float xStep, float xMinor,
+                                  float yStep, float yMinor, int mode) {
     std::vector<Segment> out;
     const auto line = [&](double ax, double ay, double bx, double by) { out.push_back({ax, ay, bx, by}); };
     line(x0, y0, x1, y0);
@@ -222,7 +223,8 @@ std::optional<float> DensityHeight(std::string_view name, float x, float w, cons
 std::optional<float> CumulativeHeight(std::string_view name, float x, const CurveParams& p) {
     const auto& s = p.stats;
     if (name == kCurveNames[1]) {
-        return Guarded([&] { return Single(Num(100) * stats::NormalCdf(Single((Num(x) - s.Mean) / s.StdDev))); });
+        return Guarded(
+            [&] { return Single(Num(100) * stats::NormalCdf(Single((Num(x) - s.Mean) / s.StdDev))); });
     }
     if (name == kCurveNames[2]) {
         if (!(x > 0)) return std::nullopt;
@@ -236,15 +238,16 @@ std::optional<float> CumulativeHeight(std::string_view name, float x, const Curv
     if (name == kCurveNames[4]) {
         return Guarded([&] {
             const float k = Single((Num(x) - s.Mean) / s.StdDev);
-            return Single(Num(100) * stats::NormalCdf(stats::InverseFrequencyFactorP3(k, s.CoefSkewness, p.tolerance)));
+            return Single(Num(100) *
+                          stats::NormalCdf(stats::InverseFrequencyFactorP3(k, s.CoefSkewness, p.tolerance)));
         });
     }
     if (name == kCurveNames[5]) {
         if (!(x > 0)) return std::nullopt;
         return Guarded([&] {
             const float k = Single((runtime::Ln(x) - s.LogMean) / s.LogStdDev);
-            return Single(Num(100) *
-                          stats::NormalCdf(stats::InverseFrequencyFactorP3(k, s.LogCoefSkewness, p.tolerance)));
+            return Single(Num(100) * stats::NormalCdf(
+                                         stats::InverseFrequencyFactorP3(k, s.LogCoefSkewness, p.tolerance)));
         });
     }
     return std::nullopt;

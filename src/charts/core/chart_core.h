@@ -19,8 +19,8 @@ namespace charts {
 // Chart elements 1..11; element 12 of a selection is the dialog's OK item.
 inline constexpr int kElements = 11;
 inline constexpr int kOkItem = 12;
-using GraphicColors = std::array<std::int16_t, 12>;  // elements 1..11
-using GraphicTypes = std::array<std::int32_t, 12>;   // elements 1..11
+using GraphicColors = std::array<std::int16_t, 12>;   // elements 1..11
+using GraphicTypes = std::array<std::int32_t, 12>;    // elements 1..11
 using ChartSelection = std::array<std::int16_t, 13>;  // items 1..12
 
 // Element numbers.
@@ -63,7 +63,8 @@ void ResetGraphicTypes(GraphicTypes& types);
 void SwapBackground(GraphicColors& colors, int bg);
 
 // The curve names on the charts, by distribution number (entry 0 empty).
-inline constexpr std::array<std::string_view, 6> kCurveNames{"", "Normal", "Log-No", " EV I ", "PT III", "L-PT 3"};
+inline constexpr std::array<std::string_view, 6> kCurveNames{"",       "Normal", "Log-No",
+                                                             " EV I ", "PT III", "L-PT 3"};
 
 // Entry 0 holds the legend colour and type 1; entries 1..count the selected
 // curves in distribution order, each with its colour and type.
@@ -95,8 +96,8 @@ struct Segment {
 // mode, and the minor ticks), and the closing frame for modes 1 and 2. The
 // positions run in single precision; a step too small to move a position on
 // ends its run.
-[[nodiscard]] std::vector<Segment> AxisSegments(float x0, float y0, float x1, float y1, float xStep, float xMinor,
-                                                float yStep, float yMinor, int mode);
+[[nodiscard]] std::vector<Segment> AxisSegments(float x0, float y0, float x1, float y1, float xStep,
+                                                float xMinor, float yStep, float yMinor, int mode);
 
 // What the curve heights are computed from.
 struct CurveParams {
@@ -109,7 +110,8 @@ struct CurveParams {
 // width w, and of a cumulative curve in percent. nullopt where the curve has
 // no value: x <= 0 for the log-based curves, a failing formula, or an
 // unknown name.
-[[nodiscard]] std::optional<float> DensityHeight(std::string_view name, float x, float w, const CurveParams& p);
+[[nodiscard]] std::optional<float> DensityHeight(std::string_view name, float x, float w,
+                                                 const CurveParams& p);
 [[nodiscard]] std::optional<float> CumulativeHeight(std::string_view name, float x, const CurveParams& p);
 
 // The x of the curve points: xFrom, then each the previous plus

@@ -21,9 +21,7 @@ constexpr const char* kClassTableRow = " ###  ######## to ########  ####   ###.#
 
 }  // namespace
 
-std::int16_t SturgesClasses(int n) {
-    return static_cast<std::int16_t>(Cint(Num(3.3f) * LogBase10(n)) + 1);
-}
+std::int16_t SturgesClasses(int n) { return static_cast<std::int16_t>(Cint(Num(3.3f) * LogBase10(n)) + 1); }
 
 float LogBase10(double x) { return Single(Ln(x) / Ln(10.0)); }
 
@@ -126,7 +124,8 @@ void GroupedStatistics(int n, float width, const Array<float>& bounds, const Arr
         trap.Run([&] { s.Variance = Single(Num(s.Variance) + Pow(mid(i) - s.Mean, 2) * weight(i)); });
         trap.Run([&] { s.Skewness = Single(Num(s.Skewness) + Pow(mid(i) - s.Mean, 3) * weight(i)); });
         trap.Run([&] { s.Kurtosis = Single(Num(s.Kurtosis) + Pow(mid(i) - s.Mean, 4) * weight(i)); });
-        trap.Run([&] { s.LogStdDev = Single(Num(s.LogStdDev) + Pow(Ln(mid(i)) - s.LogMean, 2) * weight(i)); });
+        trap.Run(
+            [&] { s.LogStdDev = Single(Num(s.LogStdDev) + Pow(Ln(mid(i)) - s.LogMean, 2) * weight(i)); });
         trap.Run(
             [&] { s.LogSkewness = Single(Num(s.LogSkewness) + Pow(Ln(mid(i)) - s.LogMean, 3) * weight(i)); });
     }
@@ -138,15 +137,17 @@ void GroupedStatistics(int n, float width, const Array<float>& bounds, const Arr
     trap.Run([&] { s.LogCoefSkewness = Single(Num(s.LogSkewness) / Pow(s.LogStdDev, 3)); });
 }
 
-void PrintClassTable(runtime::Printer& out, int n, const Array<float>& bounds, const Array<std::int16_t>& numbers,
-                     const Array<float>& percent, const Array<float>& cumulative, ErrorTrap& trap) {
+void PrintClassTable(runtime::Printer& out, int n, const Array<float>& bounds,
+                     const Array<std::int16_t>& numbers, const Array<float>& percent,
+                     const Array<float>& cumulative, ErrorTrap& trap) {
     out.EndLine();
     out.Line(kClassTableHeader);
     for (int i = 1; i <= n; ++i) {
         trap.Run([&] {
             out.Line(runtime::FormatTemplate(
-                kClassTableRow, {double(i), double(bounds(i - 1)), double(bounds(i)), double(numbers(i)),
-                                 double(percent(i)), std::string("%"), double(cumulative(i)), std::string("%")}));
+                kClassTableRow,
+                {double(i), double(bounds(i - 1)), double(bounds(i)), double(numbers(i)), double(percent(i)),
+                 std::string("%"), double(cumulative(i)), std::string("%")}));
         });
     }
 }

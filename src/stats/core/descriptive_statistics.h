@@ -16,7 +16,8 @@ namespace stats {
 // computes only Mean and, when every value is positive, LogMean. The log-space
 // fields are computed only when every value is positive. A statement that
 // fails goes to `trap` and leaves its field unchanged.
-void DescriptiveStatistics(std::int16_t count, const runtime::Array<float>& values, std::string_view structure,
-                           StatSummary& summary, std::int16_t& nonPositiveCount, runtime::ErrorTrap& trap);
+void DescriptiveStatistics(std::int16_t count, const runtime::Array<float>& values,
+                           std::string_view structure, StatSummary& summary, std::int16_t& nonPositiveCount,
+                           runtime::ErrorTrap& trap);
 
 }  // namespace stats

@@ -40,9 +40,9 @@ float NormalDeviate(float p) {
     if (p > 0.5f) a = Single(1 - Num(p));
     const float t = Single(Sqr(Ln(1 / Pow(a, 2))));
     const Num tt(t);
-    const float z = Single(tt - (Num(2.515517f) + Num(0.802853f) * tt + Num(0.010328f) * Pow(tt, 2)) /
-                                    (1 + Num(1.432788f) * tt + Num(0.189269f) * Pow(tt, 2) +
-                                     Num(0.001308f) * Pow(tt, 3)));
+    const float z = Single(
+        tt - (Num(2.515517f) + Num(0.802853f) * tt + Num(0.010328f) * Pow(tt, 2)) /
+                 (1 + Num(1.432788f) * tt + Num(0.189269f) * Pow(tt, 2) + Num(0.001308f) * Pow(tt, 3)));
     return p > 0.5f ? -z : z;
 }
 

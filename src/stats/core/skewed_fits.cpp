@@ -67,7 +67,8 @@ FitArrays Pearson3Classes(int n, const Array<float>& bounds, float m, float s, f
         trap.Run([&] { c(i) = NormalCdf(z); });
     }
     for (int i = 1; i <= n; ++i) {
-        ClassProbability(fit, i, n, [&](int j) { return c(j); }, trap);
+        ClassProbability(
+            fit, i, n, [&](int j) { return c(j); }, trap);
         trap.Run([&] { fit.K(i) = FrequencyFactorP3(NormalDeviate(Single(1 - Num(c(i)))), cs); });
     }
     return fit;
@@ -96,7 +97,8 @@ FitArrays Ev1Fit(int n, const Array<float>& bounds, const StatSummary& moments, 
     float t = 0;  // a failing statement leaves the previous class's value
     for (int i = 1; i <= n; ++i) {
         trap.Run([&] { fit.Density(i) = Single(Num(Ev1Pdf(params, bounds(i))) * s); });
-        ClassProbability(fit, i, n, [&](int j) { return Ev1Cdf(params, bounds(j)); }, trap);
+        ClassProbability(
+            fit, i, n, [&](int j) { return Ev1Cdf(params, bounds(j)); }, trap);
         trap.Run([&] { t = Single(1 / (1 - Num(Ev1Cdf(params, bounds(i))))); });
         trap.Run([&] { fit.K(i) = GumbelFrequencyFactor(t); });
     }
