@@ -136,7 +136,7 @@ std::string AutoExecute(data::AppContext& ctx, const StepObserver& afterStep) {
     }
 
     st.RunMode.clear();
-    ui::DrawMenuBar(ctx.con, ctx.cfg);
+    ui::DrawMenuBar(ctx.con, ctx.cfg, &ctx.trap);
     ui::ShowClock(ctx.con, ctx.cfg.colors);
     ui::ShowHint(ctx.con, std::string(40, ' ') + " Please press anykey to continue ...... ");
     done("end");

@@ -240,7 +240,7 @@ std::string CloseChart(data::AppContext& ctx, Chart& chart) {
 
     screen.Locate(2, 1);
     (void)RestoreTextRows(screen, chart.saved, 2, 23);
-    ui::DrawMenuBar(ctx.con, ctx.cfg);
+    ui::DrawMenuBar(ctx.con, ctx.cfg, &ctx.trap);
     ctx.con.Timer().Resume();
     ui::ShowClock(ctx.con, colors);
 

@@ -104,7 +104,7 @@ void OpenCommandLineFile(data::AppContext& ctx, const std::string& typed) {
         (void)RunCommand(ctx, 7, 1);
     }
     st.PendingCommand.clear();
-    ctx.trap.Run([&] { ui::DrawMenuBar(ctx.con, ctx.cfg); });
+    ui::DrawMenuBar(ctx.con, ctx.cfg, &ctx.trap);
     ui::ShowClock(ctx.con, ctx.cfg.colors);
 }
 
@@ -158,9 +158,7 @@ bool Startup(data::AppContext& ctx, const std::string& typed, const std::vector<
 
     for (int m = 2; m <= 7; ++m) cfg.menu.MenuDisabled[static_cast<size_t>(Entry(m, 0))] = 1;
     cfg.menu.MenuDisabled[static_cast<size_t>(Entry(7, 2))] = 0;
-    // A colour the INI file gives without a check (UnSelect=) may be out of
-    // range: drawing in it is a run-time error for the trap, not an end.
-    ctx.trap.Run([&] { ui::DrawMenuBar(ctx.con, cfg); });
+    ui::DrawMenuBar(ctx.con, cfg, &ctx.trap);
 
     if (!st.CommandLine.empty()) OpenCommandLineFile(ctx, typed);
     return true;
@@ -173,6 +171,7 @@ void RunProgram(data::AppContext& ctx, const std::string& typed, const std::vect
     hooks.RunCommand = [&ctx](int menu, int item) { return RunCommand(ctx, menu, item); };
     hooks.ShowPendingResults = [&ctx] { ShowPendingResults(ctx); };
     hooks.LastStep = &ctx.state.StepStatus[0];
+    hooks.Trap = &ctx.trap;
     // A run-time error in the menus themselves (a bar drawn in a bad colour)
     // is reported and the loop starts again; only "Exit" leaves it.
     bool done = false;

@@ -40,17 +40,40 @@ std::string_view ShortName(const std::string& name) {
 
 bool Disabled(const Config& cfg, int m, int j) { return cfg.menu.MenuDisabled[Entry(m, j)] != 0; }
 
-using DrawFn = void (*)(platform::Console&, const Colors&, std::string_view, int, int, std::string_view, int,
-                        int);
+// One colour statement of the bar or a pull-down. UnSelect= comes from the INI
+// file unchecked: an out-of-range colour fails this statement alone, and the
+// drawing goes on in the colours in force. The trap reports in the work area,
+// where its line end cannot scroll the one-row window of the bar away.
+void MenuColor(platform::TextScreen& screen, runtime::ErrorTrap* trap, int fore, int back) {
+    try {
+        screen.Color(fore, back);
+    } catch (const runtime::RuntimeError& e) {
+        if (trap == nullptr) throw;
+        const int top = screen.ViewTop();
+        const int bottom = screen.ViewBottom();
+        if (top == 1) screen.View(kWorkTop, kWorkBottom);
+        trap->Report(e.code);
+        if (top == 1) screen.View(top, bottom);
+    }
+}
 
-void DrawEntryWith(DrawFn draw, platform::Console& con, const Config& cfg, int m, int j) {
+// An entry's text in fore on back with its hot letter in HotKeyColor, one
+// trapped statement per colour.
+void DrawEntryWith(bool selected, platform::Console& con, const Config& cfg, int m, int j,
+                   runtime::ErrorTrap* trap) {
     auto& screen = con.Screen();
     const MenuItem& item = cfg.menu.MenuItems[m];
     const HotKeyMark& hot = cfg.menu.HotKeys[Entry(m, j)];
+    const Colors& colors = cfg.colors;
     auto drawClipped = [&](const std::string& text, int row, int col, int hotCol) {
         const bool hotFits = hotCol >= 1 && hotCol <= platform::kCols;
-        draw(con, cfg.colors, Clip(text, col), row, col, hotFits ? HotText(hot) : std::string(), row,
-             hotFits ? hotCol : col);
+        const int back = selected ? SelectedBack(colors) : colors.MenuBack;
+        MenuColor(screen, trap, selected ? SelectedFore(colors) : colors.MenuFore, back);
+        screen.Locate(row, col);
+        screen.Print(Clip(text, col));
+        MenuColor(screen, trap, colors.HotKeyColor, back);
+        screen.Locate(row, hotFits ? hotCol : col);
+        screen.Print(hotFits ? HotText(hot) : std::string());
     };
     if (j == 0) {
         screen.View(1, 1);
@@ -107,24 +130,24 @@ int PullDownColumn(const MenuTable& menu, int m) {
     return c;
 }
 
-void DrawMenuBar(platform::Console& con, const Config& cfg) {
+void DrawMenuBar(platform::Console& con, const Config& cfg, runtime::ErrorTrap* trap) {
     auto& screen = con.Screen();
     const MenuTable& menu = cfg.menu;
     const Colors& colors = cfg.colors;
     const int count = std::min(menu.MenuCount(), kMaxMainItems);
 
     screen.View(1, 1);
-    screen.Color(colors.MenuFore, colors.MenuBack);
+    MenuColor(screen, trap, colors.MenuFore, colors.MenuBack);
     screen.Cls();
     for (int m = 1; m <= count; ++m) PrintAt(screen, 1, menu.MenuItems[m].Column, menu.MenuItems[m].Name);
 
-    screen.Color(colors.HotKeyColor, colors.MenuBack);
+    MenuColor(screen, trap, colors.HotKeyColor, colors.MenuBack);
     for (int m = 1; m <= count; ++m) {
         const HotKeyMark& hot = menu.HotKeys[Entry(m, 0)];
         PrintAt(screen, 1, menu.MenuItems[m].Column + hot.Pos - 1, HotText(hot));
     }
 
-    screen.Color(colors.UnSelectColor, colors.MenuBack);
+    MenuColor(screen, trap, colors.UnSelectColor, colors.MenuBack);
     for (int m = 1; m <= count; ++m) {
         if (Disabled(cfg, m, 0))
             PrintAt(screen, 1, menu.MenuItems[m].Column, ShortName(menu.MenuItems[m].Name));
@@ -134,7 +157,7 @@ void DrawMenuBar(platform::Console& con, const Config& cfg) {
     screen.Color(7, 0);
 }
 
-void DrawPullDown(platform::Console& con, const Config& cfg, int m) {
+void DrawPullDown(platform::Console& con, const Config& cfg, int m, runtime::ErrorTrap* trap) {
     const MenuItem& item = cfg.menu.MenuItems[m];
     if (item.SubCount == 0) return;
     auto& screen = con.Screen();
@@ -143,29 +166,30 @@ void DrawPullDown(platform::Console& con, const Config& cfg, int m) {
     const int subs = std::min<int>(item.SubCount, kMaxSubItems);
 
     screen.View(kWorkTop, kWorkBottom);
-    screen.Color(colors.MenuFore, colors.MenuBack);
+    MenuColor(screen, trap, colors.MenuFore, colors.MenuBack);
     DrawBox(con, 2, c - 2, subs + 3, c + item.Width + 1);
     for (int j = 1; j <= subs; ++j) PrintAt(screen, j + 2, c, cfg.menu.MenuText[Entry(m, j)]);
 
-    screen.Color(colors.HotKeyColor, colors.MenuBack);
+    MenuColor(screen, trap, colors.HotKeyColor, colors.MenuBack);
     for (int j = 1; j <= subs; ++j) {
         const HotKeyMark& hot = cfg.menu.HotKeys[Entry(m, j)];
         PrintAt(screen, j + 2, c + hot.Pos - 1, HotText(hot));
     }
 
-    screen.Color(colors.UnSelectColor, colors.MenuBack);
+    MenuColor(screen, trap, colors.UnSelectColor, colors.MenuBack);
     for (int j = 1; j <= subs; ++j) {
         if (Disabled(cfg, m, j)) PrintAt(screen, j + 2, c, cfg.menu.MenuText[Entry(m, j)]);
     }
     screen.Color(7, 0);
 }
 
-void DrawMenuEntry(platform::Console& con, const Config& cfg, int m, int j) {
-    DrawEntryWith(&DrawItem, con, cfg, m, j);
+void DrawMenuEntry(platform::Console& con, const Config& cfg, int m, int j, runtime::ErrorTrap* trap) {
+    DrawEntryWith(false, con, cfg, m, j, trap);
 }
 
-void DrawMenuEntrySelected(platform::Console& con, const Config& cfg, int m, int j) {
-    DrawEntryWith(&DrawItemSelected, con, cfg, m, j);
+void DrawMenuEntrySelected(platform::Console& con, const Config& cfg, int m, int j,
+                           runtime::ErrorTrap* trap) {
+    DrawEntryWith(true, con, cfg, m, j, trap);
 }
 
 std::string PullDownMenu(platform::Console& con, const Config& cfg, MenuHooks& hooks, int m,
@@ -177,8 +201,8 @@ std::string PullDownMenu(platform::Console& con, const Config& cfg, MenuHooks& h
     ShowClock(con, cfg.colors);
     screen.CopyPage(0, 7);
 
-    DrawMenuEntrySelected(con, cfg, m, 0);
-    DrawPullDown(con, cfg, m);
+    DrawMenuEntrySelected(con, cfg, m, 0, hooks.Trap);
+    DrawPullDown(con, cfg, m, hooks.Trap);
     int cur = 1;
     std::string pending;
 
@@ -196,7 +220,7 @@ std::string PullDownMenu(platform::Console& con, const Config& cfg, MenuHooks& h
         if (subs > 0 && selectable) {
             while (Disabled(cfg, m, cur)) cur = next(cur);
         }
-        if (selectable) DrawMenuEntrySelected(con, cfg, m, cur);
+        if (selectable) DrawMenuEntrySelected(con, cfg, m, cur, hooks.Trap);
         const std::string k = WaitKey(con);
 
         bool chosen = false;
@@ -204,8 +228,8 @@ std::string PullDownMenu(platform::Console& con, const Config& cfg, MenuHooks& h
             if (menu.MenuKeyCode[Entry(m, i)] != k) continue;
             if (Disabled(cfg, m, i)) break;
             if (i != cur) {
-                DrawMenuEntry(con, cfg, m, cur);
-                DrawMenuEntrySelected(con, cfg, m, i);
+                DrawMenuEntry(con, cfg, m, cur, hooks.Trap);
+                DrawMenuEntrySelected(con, cfg, m, i, hooks.Trap);
                 cur = i;
             }
             chosen = true;
@@ -214,12 +238,12 @@ std::string PullDownMenu(platform::Console& con, const Config& cfg, MenuHooks& h
         if (chosen) break;
 
         if ((k == platform::keys::kUp || k == platform::keys::kDown) && subs > 0 && selectable) {
-            DrawMenuEntry(con, cfg, m, cur);
+            DrawMenuEntry(con, cfg, m, cur, hooks.Trap);
             const bool up = k == platform::keys::kUp;
             do {
                 cur = up ? previous(cur) : next(cur);
             } while (Disabled(cfg, m, cur));
-            DrawMenuEntrySelected(con, cfg, m, cur);
+            DrawMenuEntrySelected(con, cfg, m, cur, hooks.Trap);
         } else if (k == platform::keys::kLeft) {
             pending = menu.MenuKeyCode[Entry(NeighbourMenu(cfg, m, -1, true), 0)];
             cur = -1;
@@ -246,7 +270,7 @@ std::string PullDownMenu(platform::Console& con, const Config& cfg, MenuHooks& h
 
     if (hooks.LastStep != nullptr && *hooks.LastStep != 0) {
         if (hooks.ShowPendingResults) hooks.ShowPendingResults();
-        DrawMenuBar(con, cfg);
+        DrawMenuBar(con, cfg, hooks.Trap);
         *hooks.LastStep = 0;
     }
     ShowClock(con, cfg.colors);

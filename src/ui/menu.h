@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/console.h"
+#include "runtime/error_trap.h"
 #include "ui/config.h"
 
 namespace ui {
@@ -18,6 +19,8 @@ struct MenuHooks {
     std::function<void()> ShowPendingResults;
     // StepStatus entry 0; reset to 0 after the pending results are shown.
     std::int16_t* LastStep = nullptr;
+    // Reports a colour statement of the menus that fails; without it the error propagates.
+    runtime::ErrorTrap* Trap = nullptr;
 };
 
 // MenuKeyCode (main + 8 * sub) = the Alt code of the entry's hot letter, for
@@ -29,16 +32,19 @@ void BuildMenuKeyCodes(MenuTable& menu, int mains, int subs);
 [[nodiscard]] int PullDownColumn(const MenuTable& menu, int m);
 
 // Row 1 with every main item; disabled ones without hot-key colour.
-// Leaves the window on rows 2..23 and the colours 7 on 0.
-void DrawMenuBar(platform::Console& con, const Config& cfg);
+// Leaves the window on rows 2..23 and the colours 7 on 0. With a trap, a
+// colour statement that fails is reported and the rest is drawn.
+void DrawMenuBar(platform::Console& con, const Config& cfg, runtime::ErrorTrap* trap = nullptr);
 
 // Frame and sub-items of main item m (nothing for a menu without sub-items).
-void DrawPullDown(platform::Console& con, const Config& cfg, int m);
+void DrawPullDown(platform::Console& con, const Config& cfg, int m, runtime::ErrorTrap* trap = nullptr);
 
 // Entry (m, j) in the normal or the selected colours: j = 0 the main item on
 // the bar, j >= 1 a sub-item in the open pull-down.
-void DrawMenuEntry(platform::Console& con, const Config& cfg, int m, int j);
-void DrawMenuEntrySelected(platform::Console& con, const Config& cfg, int m, int j);
+void DrawMenuEntry(platform::Console& con, const Config& cfg, int m, int j,
+                   runtime::ErrorTrap* trap = nullptr);
+void DrawMenuEntrySelected(platform::Console& con, const Config& cfg, int m, int j,
+                           runtime::ErrorTrap* trap = nullptr);
 
 // Runs the pull-down of main item m with page 7 holding the screen beneath.
 // choice: the sub-item chosen (1..6), 0 after Esc, -1 after Left or Right.

@@ -346,8 +346,8 @@ TEST(BadIniFile, BadColoursAreReplaced) {
 }
 
 // UnSelect= is taken without a check: drawing the menu bar in a colour
-// beyond 31 is error 5 for the trap (its message lands in the one-row window
-// of the bar), and the program goes on to its menus and its exit.
+// beyond 31 is error 5 for the trap, and the program goes on to its menus
+// and its exit.
 TEST(BadIniFile, UnSelectOutOfRangeIsReportedAndGoesOn) {
     std::string ini = ShippedIni();
     const size_t line = ini.find("UnSelect=");
@@ -362,6 +362,30 @@ TEST(BadIniFile, UnSelectOutOfRangeIsReportedAndGoesOn) {
     EXPECT_EQ(app.trap.codes.front(), ErrorCode::IllegalFunctionCall);
     EXPECT_EQ(app.con.ExtraReads(), 0);
     EXPECT_TRUE(Shown(app, "Think you to use this PROGRAM"));
+}
+
+// Only the colour statement fails: the bar stays whole and a pull-down
+// reaches its key loop, so its items can be chosen.
+TEST(BadIniFile, UnSelectOutOfRangeKeepsTheMenusUsable) {
+    for (const char* bad : {"UnSelect=300", "UnSelect=-3"}) {
+        std::string ini = ShippedIni();
+        const size_t line = ini.find("UnSelect=");
+        ini.replace(line, ini.find("\r\n", line) - line, bad);
+        InDirectory here;
+        here.dir.Write("Quorv.INI", ini);
+        App app;
+        app.con.OnKey([&](const platform::TextScreen& s) { app.shown.push_back(PageText(s)); });
+        // The bar's trap, the title, File, the pull-down's trap, Exit, Yes.
+        app.con.Type(
+            {" ", " ", platform::AltLetter('f'), " ", platform::AltLetter('x'), platform::AltLetter('y')});
+        shell::RunProgram(app.ctx, "", {});
+        EXPECT_EQ(app.con.ExtraReads(), 0) << bad;
+        EXPECT_EQ(app.con.KeysLeft(), 0u) << bad;
+        for (const auto& page : app.shown)
+            EXPECT_EQ(page.substr(0, 20), "  File  Info  Statis") << bad << "\n" << page;
+        EXPECT_TRUE(Shown(app, " Do you readly want to exit ...")) << bad;
+        EXPECT_TRUE(Shown(app, "Think you to use this PROGRAM")) << bad;
+    }
 }
 
 }  // namespace

@@ -224,3 +224,41 @@ TEST(PullDownMenu, ShowsPendingResultsAndRedrawsTheBar) {
 }
 
 }  // namespace
+
+// A colour the INI file gives unchecked may be out of range: the failing
+// colour statement alone is trapped, in the work area, and the bar and the
+// pull-down are drawn whole in the colours in force.
+TEST(DrawMenuBar, OutOfRangeColourFailsOnlyItsStatement) {
+    for (auto field : {&ui::Colors::MenuFore, &ui::Colors::HotKeyColor, &ui::Colors::UnSelectColor}) {
+        for (std::int16_t bad : {std::int16_t{300}, std::int16_t{-3}}) {
+            MenuApp app;
+            menu_fixture::LockAllButFirst(app.cfg);
+            app.cfg.menu.MenuDisabled[ui::Entry(1, 2)] = 1;
+            app.cfg.colors.*field = bad;
+            runtime::RecordingTrap trap;
+            ui::DrawMenuBar(app.con, app.cfg, &trap);
+            const auto& screen = app.con.Screen();
+            EXPECT_EQ(trap.codes, std::vector{runtime::ErrorCode::IllegalFunctionCall}) << bad;
+            EXPECT_EQ(RowText(screen, 0, 1, 1, 63),
+                      "  File  Edit  Statistics  Distribution  Test  Graphic  Analysis")
+                << bad;
+            trap.codes.clear();
+            ui::DrawPullDown(app.con, app.cfg, 1, &trap);
+            EXPECT_EQ(trap.codes, std::vector{runtime::ErrorCode::IllegalFunctionCall}) << bad;
+            EXPECT_EQ(RowText(screen, 0, 1, 1, 63),
+                      "  File  Edit  Statistics  Distribution  Test  Graphic  Analysis")
+                << bad;
+            EXPECT_NE(RowText(screen, 0, 3).find("Open"), std::string::npos) << bad;
+            EXPECT_NE(RowText(screen, 0, 4).find("DOS"), std::string::npos) << bad;
+            // And the pull-down goes on to its key loop: an item can be chosen.
+            // (Menu= and HotKey= are checked when read; the clock draws in HotKey.)
+            if (field != &ui::Colors::UnSelectColor) continue;
+            app.hooks.Trap = &trap;
+            app.con.Type({Alt('x')});
+            std::int16_t choice = 0;
+            (void)ui::PullDownMenu(app.con, app.cfg, app.hooks, 1, choice);
+            EXPECT_EQ(choice, 3) << bad;
+            EXPECT_EQ(app.commands, (std::vector<std::pair<int, int>>{{1, 3}})) << bad;
+        }
+    }
+}
