@@ -192,89 +192,124 @@ void DrawMenuEntrySelected(platform::Console& con, const Config& cfg, int m, int
     DrawEntryWith(true, con, cfg, m, j, trap);
 }
 
-std::string PullDownMenu(platform::Console& con, const Config& cfg, MenuHooks& hooks, int m,
-                         std::int16_t& choice) {
-    auto& screen = con.Screen();
-    const MenuTable& menu = cfg.menu;
-    const int subs = std::min<int>(menu.MenuItems[m].SubCount, kMaxSubItems);
+namespace {
 
-    ShowClock(con, cfg.colors);
-    screen.CopyPage(0, 7);
-
-    DrawMenuEntrySelected(con, cfg, m, 0, hooks.Trap);
-    DrawPullDown(con, cfg, m, hooks.Trap);
-    int cur = 1;
-    std::string pending;
-
+// The open pull-down of main item m while a sub-item is being chosen.
+struct Selection {
+    int m = 0;
+    int subs = 0;
     // A pull-down whose sub-items are all disabled has nothing to select:
     // only Esc, Left and Right mean something there.
     bool selectable = true;
-    if (subs > 0) {
-        selectable = false;
-        for (int j = 1; j <= subs; ++j) selectable = selectable || !Disabled(cfg, m, j);
-    }
-    const auto next = [&](int j) { return j % subs + 1; };
-    const auto previous = [&](int j) { return (subs + j - 2) % subs + 1; };
+    // The sub-item chosen (1..6), 0 after Esc, -1 after Left or Right.
+    int cur = 1;
+    // The key handed back to the main loop.
+    std::string pending;
+    runtime::ErrorTrap* trap = nullptr;
 
-    for (;;) {
-        if (subs > 0 && selectable) {
-            while (Disabled(cfg, m, cur)) cur = next(cur);
-        }
-        if (selectable) DrawMenuEntrySelected(con, cfg, m, cur, hooks.Trap);
-        const std::string k = WaitKey(con);
+    [[nodiscard]] int Next(int j) const { return j % subs + 1; }
+    [[nodiscard]] int Previous(int j) const { return (subs + j - 2) % subs + 1; }
+};
 
-        bool chosen = false;
-        for (int i = 1; i <= kMaxSubItems; ++i) {
-            if (menu.MenuKeyCode[Entry(m, i)] != k) continue;
-            if (Disabled(cfg, m, i)) break;
-            if (i != cur) {
-                DrawMenuEntry(con, cfg, m, cur, hooks.Trap);
-                DrawMenuEntrySelected(con, cfg, m, i, hooks.Trap);
-                cur = i;
-            }
-            chosen = true;
-            break;
-        }
-        if (chosen) break;
-
-        if ((k == platform::keys::kUp || k == platform::keys::kDown) && subs > 0 && selectable) {
-            DrawMenuEntry(con, cfg, m, cur, hooks.Trap);
-            const bool up = k == platform::keys::kUp;
-            do {
-                cur = up ? previous(cur) : next(cur);
-            } while (Disabled(cfg, m, cur));
-            DrawMenuEntrySelected(con, cfg, m, cur, hooks.Trap);
-        } else if (k == platform::keys::kLeft) {
-            pending = menu.MenuKeyCode[Entry(NeighbourMenu(cfg, m, -1, true), 0)];
-            cur = -1;
-            break;
-        } else if (k == platform::keys::kRight) {
-            // The main loop passes a disabled item's key on to the next item.
-            pending = menu.MenuKeyCode[Entry(NeighbourMenu(cfg, m, +1, false), 0)];
-            cur = -1;
-            break;
-        } else if (k == platform::keys::kEnter && selectable) {
-            break;
-        } else if (k == platform::keys::kEsc) {
-            cur = 0;
-            break;
-        }
-    }
-
-    if (cur >= 0) pending.clear();
-    choice = static_cast<std::int16_t>(cur);
-    if (cur >= 1 && hooks.RunCommand) pending = hooks.RunCommand(m, cur);
-
-    screen.CopyPage(7, 0);
+Selection OpenPullDown(platform::Console& con, const Config& cfg, int m, runtime::ErrorTrap* trap) {
     ShowClock(con, cfg.colors);
+    con.Screen().CopyPage(0, 7);
+    DrawMenuEntrySelected(con, cfg, m, 0, trap);
+    DrawPullDown(con, cfg, m, trap);
 
+    Selection sel;
+    sel.m = m;
+    sel.trap = trap;
+    sel.subs = std::min<int>(cfg.menu.MenuItems[m].SubCount, kMaxSubItems);
+    if (sel.subs > 0) {
+        sel.selectable = false;
+        for (int j = 1; j <= sel.subs; ++j) sel.selectable = sel.selectable || !Disabled(cfg, m, j);
+    }
+    return sel;
+}
+
+// A sub-item's hot key chooses it (a disabled one ends the search without a
+// choice); true when one was chosen.
+bool ChooseByHotKey(platform::Console& con, const Config& cfg, Selection& sel, const std::string& k) {
+    for (int i = 1; i <= kMaxSubItems; ++i) {
+        if (cfg.menu.MenuKeyCode[Entry(sel.m, i)] != k) continue;
+        if (Disabled(cfg, sel.m, i)) return false;
+        if (i != sel.cur) {
+            DrawMenuEntry(con, cfg, sel.m, sel.cur, sel.trap);
+            DrawMenuEntrySelected(con, cfg, sel.m, i, sel.trap);
+            sel.cur = i;
+        }
+        return true;
+    }
+    return false;
+}
+
+// Applies one key to the selection; true when the pull-down ends.
+bool ApplyKey(platform::Console& con, const Config& cfg, Selection& sel, const std::string& k) {
+    if (ChooseByHotKey(con, cfg, sel, k)) return true;
+    if ((k == platform::keys::kUp || k == platform::keys::kDown) && sel.subs > 0 && sel.selectable) {
+        DrawMenuEntry(con, cfg, sel.m, sel.cur, sel.trap);
+        const bool up = k == platform::keys::kUp;
+        do {
+            sel.cur = up ? sel.Previous(sel.cur) : sel.Next(sel.cur);
+        } while (Disabled(cfg, sel.m, sel.cur));
+        DrawMenuEntrySelected(con, cfg, sel.m, sel.cur, sel.trap);
+        return false;
+    }
+    if (k == platform::keys::kLeft) {
+        sel.pending = cfg.menu.MenuKeyCode[Entry(NeighbourMenu(cfg, sel.m, -1, true), 0)];
+        sel.cur = -1;
+        return true;
+    }
+    if (k == platform::keys::kRight) {
+        // The main loop passes a disabled item's key on to the next item.
+        sel.pending = cfg.menu.MenuKeyCode[Entry(NeighbourMenu(cfg, sel.m, +1, false), 0)];
+        sel.cur = -1;
+        return true;
+    }
+    if (k == platform::keys::kEnter && sel.selectable) return true;
+    if (k == platform::keys::kEsc) {
+        sel.cur = 0;
+        return true;
+    }
+    return false;
+}
+
+void ChooseSubItem(platform::Console& con, const Config& cfg, Selection& sel) {
+    for (;;) {
+        if (sel.subs > 0 && sel.selectable) {
+            while (Disabled(cfg, sel.m, sel.cur)) sel.cur = sel.Next(sel.cur);
+        }
+        if (sel.selectable) DrawMenuEntrySelected(con, cfg, sel.m, sel.cur, sel.trap);
+        if (ApplyKey(con, cfg, sel, WaitKey(con))) return;
+    }
+}
+
+// Restores the screen beneath and shows what the command left behind.
+void ClosePullDown(platform::Console& con, const Config& cfg, MenuHooks& hooks) {
+    con.Screen().CopyPage(7, 0);
+    ShowClock(con, cfg.colors);
     if (hooks.LastStep != nullptr && *hooks.LastStep != 0) {
         if (hooks.ShowPendingResults) hooks.ShowPendingResults();
         DrawMenuBar(con, cfg, hooks.Trap);
         *hooks.LastStep = 0;
     }
     ShowClock(con, cfg.colors);
-    return pending;
+}
+
+}  // namespace
+
+std::string PullDownMenu(platform::Console& con, const Config& cfg, MenuHooks& hooks, int m,
+                         std::int16_t& choice) {
+    Selection sel = OpenPullDown(con, cfg, m, hooks.Trap);
+    ChooseSubItem(con, cfg, sel);
+
+    if (sel.cur >= 0) sel.pending.clear();
+    choice = static_cast<std::int16_t>(sel.cur);
+    if (sel.cur >= 1 && hooks.RunCommand) sel.pending = hooks.RunCommand(m, sel.cur);
+
+    ClosePullDown(con, cfg, hooks);
+    return sel.pending;
 }
 
 }  // namespace ui
