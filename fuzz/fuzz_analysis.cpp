@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     s.state.IniPath = QUORV_INI;
     s.state.CommandLine = "INPUT.DAT /A";
     try {
-        shell::OpenCommandLineFile(s.ctx, fuzz::ScratchPath() + " /A");
+        shell::OpenCommandLineFile(s.ctx, {fuzz::ScratchPath(), "/A"});
     } catch (const platform::ScriptExhausted&) {
     }
     return 0;

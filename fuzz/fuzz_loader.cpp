@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::WriteScratch(data, size);
     fuzz::Session s;
     try {
-        shell::OpenCommandLineFile(s.ctx, fuzz::ScratchPath());
+        shell::OpenCommandLineFile(s.ctx, {fuzz::ScratchPath()});
     } catch (const platform::ScriptExhausted&) {
         // A reader kept waiting for keys after many Esc answers; not a fault
         // of the input, and the fuzzer's timeout catches real hangs.

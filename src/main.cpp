@@ -31,8 +31,7 @@ std::vector<std::string> ShareDirs() {
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
-    const std::string typed = shell::JoinArguments(args);
-    if (shell::WantsUsage(shell::Capitalise(typed))) {
+    if (shell::WantsUsage(args)) {
         std::fputs(shell::UsageText().c_str(), stdout);
         return 0;
     }
@@ -42,7 +41,7 @@ int main(int argc, char** argv) {
         ui::Config cfg;
         ui::ScreenTrap trap(con, state.LastError);
         data::AppContext ctx{con, state, cfg, trap};
-        shell::RunProgram(ctx, typed, ShareDirs());
+        shell::RunProgram(ctx, args, ShareDirs());
         con.Finish();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "quorv: %s\n", e.what());

@@ -1,5 +1,7 @@
 #include "shell/startup.h"
 
+#include <algorithm>
+
 #include "data/data_file.h"
 #include "data/loader.h"
 #include "runtime/cp437.h"
@@ -33,9 +35,18 @@ std::string Capitalise(const std::string& text) {
     return out;
 }
 
-bool WantsUsage(const std::string& commandLine) {
-    return commandLine.find("/H") != std::string::npos || commandLine.find("/?") != std::string::npos ||
-           commandLine.find("HELP") != std::string::npos;
+bool WantsUsage(const std::vector<std::string>& args) {
+    return std::any_of(args.begin(), args.end(), [](const std::string& a) {
+        const std::string c = Capitalise(a);
+        return c == "/H" || c == "/HELP" || c == "/?" || c == "HELP";
+    });
+}
+
+bool WantsAutoExecute(const std::vector<std::string>& args) {
+    return std::any_of(args.begin() + (args.empty() ? 0 : 1), args.end(), [](const std::string& a) {
+        const std::string c = Capitalise(a);
+        return c == "/A" || c == "/AUTO";
+    });
 }
 
 std::string UsageText() {
@@ -49,15 +60,17 @@ std::string UsageText() {
            " /A[uto]        Auto executing to compute the data. \n";
 }
 
-std::string DataFileArgument(const std::string& typed) { return typed.substr(0, typed.find(' ')); }
+std::string DataFileArgument(const std::vector<std::string>& args) {
+    return args.empty() ? "" : args.front();
+}
 
 std::string TitleLine() { return " Quorvane 0.53   by the Quorvane developers, December 2026"; }
 
-void OpenCommandLineFile(data::AppContext& ctx, const std::string& typed) {
+void OpenCommandLineFile(data::AppContext& ctx, const std::vector<std::string>& args) {
     auto& s = ctx.con.Screen();
     auto& st = ctx.state;
     const auto& colors = ctx.cfg.colors;
-    st.DataFileName = DataFileArgument(typed);
+    st.DataFileName = DataFileArgument(args);
     const runtime::ErrorCode code = data::ProbeReadable(st.DataFileName);
     if (code != runtime::ErrorCode::None) {
         st.LastError = static_cast<std::int16_t>(code);
@@ -96,7 +109,7 @@ void OpenCommandLineFile(data::AppContext& ctx, const std::string& typed) {
         for (int i = 0; i <= 6; ++i) st.StepStatus[static_cast<size_t>(Entry(m, i))] = 0;
     s.View(2, 23);
     st.LastStep() = 0;
-    if (loaded && st.CommandLine.find("/A") != std::string::npos) {
+    if (loaded && WantsAutoExecute(args)) {
         st.PendingCommand = "AutoCommand";
         ui::ShowClock(ctx.con, ctx.cfg.colors);
         s.CopyPage(0, 7);
@@ -108,7 +121,8 @@ void OpenCommandLineFile(data::AppContext& ctx, const std::string& typed) {
     ui::ShowClock(ctx.con, ctx.cfg.colors);
 }
 
-bool Startup(data::AppContext& ctx, const std::string& typed, const std::vector<std::string>& shareDirs) {
+bool Startup(data::AppContext& ctx, const std::vector<std::string>& args,
+             const std::vector<std::string>& shareDirs) {
     auto& s = ctx.con.Screen();
     auto& st = ctx.state;
     auto& cfg = ctx.cfg;
@@ -160,13 +174,14 @@ bool Startup(data::AppContext& ctx, const std::string& typed, const std::vector<
     cfg.menu.MenuDisabled[static_cast<size_t>(Entry(7, 2))] = 0;
     ui::DrawMenuBar(ctx.con, cfg, &ctx.trap);
 
-    if (!st.CommandLine.empty()) OpenCommandLineFile(ctx, typed);
+    if (!DataFileArgument(args).empty()) OpenCommandLineFile(ctx, args);
     return true;
 }
 
-void RunProgram(data::AppContext& ctx, const std::string& typed, const std::vector<std::string>& shareDirs) {
-    ctx.state.CommandLine = Capitalise(typed);
-    if (!Startup(ctx, typed, shareDirs)) return;
+void RunProgram(data::AppContext& ctx, const std::vector<std::string>& args,
+                const std::vector<std::string>& shareDirs) {
+    ctx.state.CommandLine = Capitalise(JoinArguments(args));
+    if (!Startup(ctx, args, shareDirs)) return;
     ui::MenuHooks hooks;
     hooks.RunCommand = [&ctx](int menu, int item) { return RunCommand(ctx, menu, item); };
     hooks.ShowPendingResults = [&ctx] { ShowPendingResults(ctx); };

@@ -15,27 +15,32 @@ namespace shell {
 // Letters a to z turned into capitals, everything else kept.
 [[nodiscard]] std::string Capitalise(const std::string& text);
 
-// "/H", "/?" or "HELP" anywhere in the capitalised command line.
-[[nodiscard]] bool WantsUsage(const std::string& commandLine);
+// A switch is a whole argument, in any case: "/H", "/HELP", "/?" or "HELP"
+// ask for the usage text; "/A" or "/AUTO" after the file name for the
+// automatic analysis. A path holding such letters is no switch.
+[[nodiscard]] bool WantsUsage(const std::vector<std::string>& args);
+[[nodiscard]] bool WantsAutoExecute(const std::vector<std::string>& args);
 
 // The eight lines of the usage text, each with its line end.
 [[nodiscard]] std::string UsageText();
 
-// The data file name: the typed text before the first blank (all of it
-// without a blank). Taken from the text as typed: file names keep their case.
-[[nodiscard]] std::string DataFileArgument(const std::string& typed);
+// The data file name: the first argument, whole (blanks and all) and in the
+// case it was typed in ("" without arguments).
+[[nodiscard]] std::string DataFileArgument(const std::vector<std::string>& args);
 
 // Runs start-up from step 2 on, then the main loop, then the exit sequence.
-// `typed` is the joined command line as typed; shareDirs are the places of
-// the installed Quorv.INI, tried in order when the current directory has none.
-void RunProgram(data::AppContext& ctx, const std::string& typed, const std::vector<std::string>& shareDirs);
+// `args` are the program's arguments; shareDirs are the places of the
+// installed Quorv.INI, tried in order when the current directory has none.
+void RunProgram(data::AppContext& ctx, const std::vector<std::string>& args,
+                const std::vector<std::string>& shareDirs);
 
 // Start-up steps 2 to 14 without the main loop. False when the menu could not
 // be set up (the exit sequence has then run).
-bool Startup(data::AppContext& ctx, const std::string& typed, const std::vector<std::string>& shareDirs);
+bool Startup(data::AppContext& ctx, const std::vector<std::string>& args,
+             const std::vector<std::string>& shareDirs);
 
 // Loads the file named on the command line (and runs /A).
-void OpenCommandLineFile(data::AppContext& ctx, const std::string& typed);
+void OpenCommandLineFile(data::AppContext& ctx, const std::vector<std::string>& args);
 
 // The title line of the main loop.
 [[nodiscard]] std::string TitleLine();

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,14 @@ void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 constexpr size_t kBlanks = 300;
 
+// The arguments of a command line typed in a shell: split at blanks.
+std::vector<std::string> Arguments(const std::string& line) {
+    std::vector<std::string> args;
+    std::istringstream in(line);
+    for (std::string a; in >> a;) args.push_back(a);
+    return args;
+}
+
 // Runs the program: start-up, then the main loop, ended by Alt+F4 and Y after
 // enough blanks for every key wait (the main loop ignores the rest). True when
 // the main loop ran: it then took the two keys of the exit with the menu bar
@@ -98,7 +107,7 @@ bool RunCase(App& app, const Case& c, const TempDir& dir) {
     app.con.OnKey([&](const platform::TextScreen& s) { app.shown.push_back(PageText(s)); });
     app.con.Type(std::vector<std::string>(kBlanks, " "));
     app.con.Type({platform::keys::kAltF4, platform::AltLetter('y')});
-    shell::RunProgram(app.ctx, c.commandLine, {});
+    shell::RunProgram(app.ctx, Arguments(c.commandLine), {});
     const bool mainLoop = app.con.KeysLeft() == 0;
     if (mainLoop) {
         const std::string& atExitKey = app.shown[app.shown.size() - 2];
@@ -357,7 +366,7 @@ TEST(BadIniFile, UnSelectOutOfRangeIsReportedAndGoesOn) {
     here.dir.Write("Quorv.INI", ini);
     App app;
     app.con.Type({" ", " ", platform::keys::kAltF4, platform::AltLetter('y')});
-    shell::RunProgram(app.ctx, "", {});
+    shell::RunProgram(app.ctx, {}, {});
     ASSERT_FALSE(app.trap.codes.empty());
     EXPECT_EQ(app.trap.codes.front(), ErrorCode::IllegalFunctionCall);
     EXPECT_EQ(app.con.ExtraReads(), 0);
@@ -378,7 +387,7 @@ TEST(BadIniFile, UnSelectOutOfRangeKeepsTheMenusUsable) {
         // The bar's trap, the title, File, the pull-down's trap, Exit, Yes.
         app.con.Type(
             {" ", " ", platform::AltLetter('f'), " ", platform::AltLetter('x'), platform::AltLetter('y')});
-        shell::RunProgram(app.ctx, "", {});
+        shell::RunProgram(app.ctx, {}, {});
         EXPECT_EQ(app.con.ExtraReads(), 0) << bad;
         EXPECT_EQ(app.con.KeysLeft(), 0u) << bad;
         for (const auto& page : app.shown)

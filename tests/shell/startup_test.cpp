@@ -30,16 +30,27 @@ void CopyIni(const TempDir& dir) {
 
 }  // namespace
 
-// Switches are found anywhere in the capitalised line; the file name keeps its case.
+// Switches are whole arguments in any case; the file name is the first
+// argument, whole, in the case it was typed in.
 TEST(CommandLine, SwitchesAndFileName) {
+    using Args = std::vector<std::string>;
     EXPECT_EQ(shell::JoinArguments({"  flows.dat", "/a"}), "flows.dat /a");
     EXPECT_EQ(shell::Capitalise("flows.dat /a é"), "FLOWS.DAT /A é");
-    for (const char* line : {"/h", "help", "flows.dat /?", "myhelp.dat", "/HELP"})
-        EXPECT_TRUE(shell::WantsUsage(shell::Capitalise(line))) << line;
-    for (const char* line : {"", "flows.dat /a", "/A"})
-        EXPECT_FALSE(shell::WantsUsage(shell::Capitalise(line)));
-    EXPECT_EQ(shell::DataFileArgument("flows.dat /A"), "flows.dat");
-    EXPECT_EQ(shell::DataFileArgument("/A"), "/A");
+    for (const Args& args : {Args{"/h"}, Args{"help"}, Args{"flows.dat", "/?"}, Args{"/HELP"}, Args{"/Help"},
+                             Args{"flows.dat", "/a", "/h"}})
+        EXPECT_TRUE(shell::WantsUsage(args)) << args.front();
+    for (const Args& args : {Args{}, Args{"flows.dat", "/a"}, Args{"/A"}, Args{"myhelp.dat"},
+                             Args{"./hydro/X.DAT"}, Args{"flows.dat /h"}, Args{"/HELPER"}})
+        EXPECT_FALSE(shell::WantsUsage(args)) << (args.empty() ? "" : args.front());
+    for (const Args& args : {Args{"flows.dat", "/A"}, Args{"flows.dat", "/auto"}, Args{"f", "x", "/Auto"}})
+        EXPECT_TRUE(shell::WantsAutoExecute(args)) << args.back();
+    for (const Args& args :
+         {Args{}, Args{"/A"}, Args{"./annual/X.DAT"}, Args{"flows.dat /A"}, Args{"f", "/AU"}})
+        EXPECT_FALSE(shell::WantsAutoExecute(args)) << (args.empty() ? "" : args.back());
+    EXPECT_EQ(shell::DataFileArgument({"flows.dat", "/A"}), "flows.dat");
+    EXPECT_EQ(shell::DataFileArgument({"my data.dat"}), "my data.dat");
+    EXPECT_EQ(shell::DataFileArgument({"/A"}), "/A");
+    EXPECT_EQ(shell::DataFileArgument({}), "");
 }
 
 TEST(UsageText, EightLines) {
@@ -53,7 +64,7 @@ TEST(Startup, MissingIniFile) {
     InDirectory here;
     App app;
     app.con.Type({"x"});
-    EXPECT_FALSE(shell::Startup(app.ctx, "", {}));
+    EXPECT_FALSE(shell::Startup(app.ctx, {}, {}));
     EXPECT_EQ(app.con.KeysLeft(), 0u);
     EXPECT_FALSE(app.con.Timer().Running());
     // The exit sequence leaves the acknowledgement screen.
@@ -67,7 +78,7 @@ TEST(Startup, InstalledIniFileAndMenuFlags) {
     TempDir share;
     CopyIni(share);
     App app;
-    ASSERT_TRUE(shell::Startup(app.ctx, "", {share.Path().string()}));
+    ASSERT_TRUE(shell::Startup(app.ctx, {}, {share.Path().string()}));
     EXPECT_EQ(app.state.IniPath, (share.Path() / "Quorv.INI").string());
     EXPECT_EQ(app.state.StartDir, std::filesystem::current_path().string());
     EXPECT_EQ(app.cfg.menu.MenuCount(), 7);
@@ -87,7 +98,7 @@ TEST(Startup, CommandErrorBox) {
     app.con.OnKey([&](const platform::TextScreen& s) { atKey = s; });
     app.con.Type({" "});
     app.state.CommandLine = "ABCDEF.DAT";
-    ASSERT_TRUE(shell::Startup(app.ctx, "abcdef.dat", {}));
+    ASSERT_TRUE(shell::Startup(app.ctx, {"abcdef.dat"}, {}));
     // The message has 37 characters, so w = 41: box 9/21 to 13/61, message at 11/23.
     EXPECT_EQ(RowText(atKey, 0, 9, 21, 21), "┌");
     EXPECT_EQ(RowText(atKey, 0, 13, 61, 61), "┘");
@@ -113,7 +124,7 @@ TEST(Startup, CommandErrorBoxForALongName) {
     app.con.Type({" "});
     const std::string name = "/no/such/dir/" + std::string(80, 'x') + ".dat";
     app.state.CommandLine = shell::Capitalise(name);
-    ASSERT_TRUE(shell::Startup(app.ctx, name, {}));
+    ASSERT_TRUE(shell::Startup(app.ctx, {name}, {}));
     EXPECT_TRUE(app.trap.codes.empty());
     EXPECT_EQ(RowText(atKey, 0, 9, 1, 1), "┌");
     EXPECT_EQ(RowText(atKey, 0, 13, 80, 80), "┘");
@@ -128,7 +139,7 @@ TEST(Startup, LoadsCommandLineFile) {
                                here.dir.Path() / "GUADALUP.DAT");
     App app;
     app.state.CommandLine = "GUADALUP.DAT";
-    ASSERT_TRUE(shell::Startup(app.ctx, "GUADALUP.DAT", {}));
+    ASSERT_TRUE(shell::Startup(app.ctx, {"GUADALUP.DAT"}, {}));
     EXPECT_EQ(app.state.DataCount, 44);
     EXPECT_EQ(app.state.SortedData(1), 1730.0f);
     EXPECT_EQ(app.state.LastStep(), 0);
@@ -147,11 +158,31 @@ TEST(Startup, RefusedCommandLineFileRunsNoAnalysis) {
     App app;
     app.con.Type({" "});
     app.state.CommandLine = "NODATA.DAT /A";
-    ASSERT_TRUE(shell::Startup(app.ctx, "NODATA.DAT /A", {}));
+    ASSERT_TRUE(shell::Startup(app.ctx, {"NODATA.DAT", "/A"}, {}));
     EXPECT_TRUE(app.trap.codes.empty());
     EXPECT_EQ(app.con.KeysLeft(), 0u);
     EXPECT_EQ(app.state.RunMode, "");
     for (int row = 2; row <= 23; ++row)
         EXPECT_EQ(RowText(app.con.Screen(), 0, row).find_first_not_of(' '), std::string::npos) << row;
     EXPECT_EQ(app.cfg.menu.MenuDisabled[Entry(3, 0)], 1);
+}
+
+// A name with blanks is one argument; a path holding "/A" runs no analysis.
+TEST(Startup, WholeArgumentFileNames) {
+    InDirectory here;
+    CopyIni(here.dir);
+    std::filesystem::create_directory(here.dir.Path() / "annual");
+    const std::string data = "[Config]\r\nDataConfig=Sample\r\nDataNumber=3\r\n\r\n[Data]\r\n1 2 3\r\n";
+    (void)here.dir.Write("my data.dat", data);
+    (void)here.dir.Write("annual/X.DAT", data);
+    for (const std::string name : {"my data.dat", "./annual/X.DAT"}) {
+        App app;
+        ASSERT_TRUE(shell::Startup(app.ctx, {name}, {}));
+        EXPECT_EQ(app.state.DataFileName, name);
+        EXPECT_EQ(app.state.DataCount, 3) << name;
+        EXPECT_EQ(app.cfg.menu.MenuDisabled[Entry(3, 0)], 0) << name;
+        // No automatic analysis: the class table and the fits were never made.
+        EXPECT_EQ(app.cfg.menu.MenuDisabled[Entry(4, 0)], 1) << name;
+        EXPECT_EQ(app.con.ExtraReads(), 0) << name;
+    }
 }
