@@ -17,4 +17,15 @@ std::string AltLetter(char letter) {
     return scan ? Extended(scan) : std::string{};
 }
 
+std::string MouseClick(int row, int col) {
+    return std::string{'\0', '\xF0', static_cast<char>(row), static_cast<char>(col)};
+}
+
+bool IsMouseClick(const std::string& key, int& row, int& col) {
+    if (key.size() != 4 || key[0] != '\0' || key[1] != '\xF0') return false;
+    row = static_cast<unsigned char>(key[2]);
+    col = static_cast<unsigned char>(key[3]);
+    return true;
+}
+
 }  // namespace platform

@@ -24,7 +24,19 @@ inline const std::string kPageUp = Extended(73);
 inline const std::string kPageDown = Extended(81);
 inline const std::string kDelete = Extended(83);
 inline const std::string kAltF4 = Extended(107);
+inline const std::string kF10 = Extended(68);
+// Ctrl+L: draw the whole screen again. The terminal console serves it itself.
+inline const std::string kRedraw = "\x0c";
+// The mouse wheel (codes no PC key uses).
+inline const std::string kWheelUp = Extended(0xF1);
+inline const std::string kWheelDown = Extended(0xF2);
 }  // namespace keys
+
+// A left click at a screen cell (row 1..25, column 1..80): character 0, the
+// code 0xF0, the row and the column. Compared as a whole it matches no key.
+[[nodiscard]] std::string MouseClick(int row, int col);
+// The cell of a MouseClick key; false for every other key.
+[[nodiscard]] bool IsMouseClick(const std::string& key, int& row, int& col);
 
 // Scan code of a letter key a..z (either case), 0 for anything else.
 [[nodiscard]] int LetterScanCode(char letter);

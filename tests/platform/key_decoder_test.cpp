@@ -20,22 +20,23 @@ struct Case {
     Keys keys;
 };
 
-// Feeds the bytes one at a time; with `timeout`, lets the wait run out afterwards.
-Keys Decode(const std::string& bytes, bool timeout) {
+// Feeds the bytes one at a time; with `timeout`, lets the wait run out
+// afterwards; with `textEntry`, takes the keys as a line field does.
+Keys Decode(const std::string& bytes, bool timeout, bool textEntry = false) {
     KeyDecoder d;
     d.Add(bytes);
     if (timeout) d.Timeout();
     Keys out;
-    while (auto k = d.Next()) out.push_back(*k);
+    while (auto k = d.Next(textEntry)) out.push_back(*k);
     return out;
 }
 
-void Check(const std::vector<Case>& cases, bool timeout) {
+void Check(const std::vector<Case>& cases, bool timeout, bool textEntry = false) {
     for (const auto& c : cases) {
         std::string shown;
         for (unsigned char b : c.bytes) shown += std::to_string(b) + " ";
         SCOPED_TRACE(shown);
-        EXPECT_EQ(Decode(c.bytes, timeout), c.keys);
+        EXPECT_EQ(Decode(c.bytes, timeout, textEntry), c.keys);
     }
 }
 
@@ -54,14 +55,101 @@ TEST(KeyDecoder, OrdinaryKeys) {
           false);
 }
 
-// UTF-8 characters of code page 437 arrive as their CP437 byte; others are dropped.
+// UTF-8 characters of code page 437 arrive in a line field as their CP437
+// byte; others are dropped.
 TEST(KeyDecoder, Utf8ToCp437) {
     Check({{"\xe2\x94\x80", {"\xc4"}},  // ─
            {"\xc3\xa9", {"\x82"}},      // é
            {"\xce\xb1", {"\xe0"}},      // α
            {"\xe2\x82\xac", {}},        // € is not in the code page
            {"\xc3\xa9x", {"\x82", "x"}}},
+          false, true);
+    // Outside line fields the same holds for characters no terminal sends for Alt.
+    Check({{"\xe2\x94\x80", {"\xc4"}}, {"\xce\xb1", {"\xe0"}}, {"\xc2\xb2", {"\xfd"}}}, false);
+}
+
+// Alt + a letter in every form terminals send, and the same bytes in a line
+// field: the meta bit in UTF-8 (xterm's default in a UTF-8 locale) is text
+// there; the CSI u and modifyOtherKeys forms are Alt everywhere.
+TEST(KeyDecoder, AltLetterInEveryForm) {
+    struct Form {
+        std::string bytes;
+        std::string key;  // outside a line field
+        Keys text;        // in a line field
+    };
+    const std::vector<Form> forms = {
+        {"\x1bs", AltLetter('s'), {AltLetter('s')}},
+        {"\xf8", AltLetter('x'), {AltLetter('x')}},            // raw meta bit
+        {"\xc3\xb3", AltLetter('s'), {"\xa2"}},                // U+00F3 ó
+        {"\xc3\xa9", AltLetter('i'), {"\x82"}},                // U+00E9 é
+        {"\xc3\x99", AltLetter('Y'), {}},                      // U+00D9 Ù: no CP437 glyph
+        {"\xc3\xb9", AltLetter('y'), {"\x97"}},                // U+00F9 ù
+        {"\x1b[27;3;115~", AltLetter('s'), {AltLetter('s')}},  // modifyOtherKeys
+        {"\x1b[115;3u", AltLetter('s'), {AltLetter('s')}},     // CSI u
+        {"\x1b[115:83;4u", AltLetter('s'), {AltLetter('s')}},  // CSI u with shifted key, Alt+Shift
+        {"\x1b[115;1u", "s", {"s"}},
+        {"\x1b[13u", keys::kEnter, {keys::kEnter}},
+        {"\x1b[27u", keys::kEsc, {keys::kEsc}},
+        {"\x1b[9;1u", keys::kTab, {keys::kTab}},
+        {"\x1b[127u", keys::kBackspace, {keys::kBackspace}},
+        {"\x1b[27;5;13~", keys::kEnter, {keys::kEnter}},
+        {"\x1b[27;2;32~", keys::kSpace, {keys::kSpace}},
+        {"\x1b[233u", "\x82", {"\x82"}},  // é as a code
+        {"\x1b[1;3S", keys::kAltF4, {keys::kAltF4}},
+        {"\x1b[1;3A", keys::kUp, {keys::kUp}},
+    };
+    for (const auto& f : forms) {
+        std::string shown;
+        for (unsigned char b : f.bytes) shown += std::to_string(b) + " ";
+        SCOPED_TRACE(shown);
+        EXPECT_EQ(Decode(f.bytes, false), Keys{f.key});
+        EXPECT_EQ(Decode(f.bytes, false, true), f.text);
+    }
+}
+
+// Answers of the terminal are no keys, however late they come; the decoder
+// keeps them whole for whoever asked.
+TEST(KeyDecoder, TerminalAnswersAreNoKeys) {
+    const std::string kitty = "\x1b_Gi=31;OK\x1b\\";
+    const std::string attributes = "\x1b[?62;4;22c";
+    KeyDecoder d;
+    d.Add("a" + kitty + "b" + attributes + "\x1b]11;rgb:0000/0000/0000\a" + "c");
+    Keys got;
+    while (auto k = d.Next()) got.push_back(*k);
+    EXPECT_EQ(got, (Keys{"a", "b", "c"}));
+    const std::vector<std::string> replies = d.TakeReplies();
+    ASSERT_EQ(replies.size(), 3u);
+    EXPECT_EQ(replies[0], kitty);
+    EXPECT_EQ(replies[1], attributes);
+    EXPECT_TRUE(d.TakeReplies().empty());
+
+    // An answer split over reads waits for its end; one cut off is dropped on the timeout.
+    Check({{"\x1b_Gi=31;O", {}}}, false);
+    Check({{"\x1b_Gi=31;O", {}}}, true);
+    KeyDecoder split;
+    split.Add("\x1b_Gi=3");
+    split.Add("1;OK\x1b\\x");
+    EXPECT_EQ(split.Next(), "x");
+    EXPECT_FALSE(split.Next());
+}
+
+// SGR mouse reports: a left press is a click at (row, column), the wheel
+// its two keys; releases, motion and other buttons are no keys.
+TEST(KeyDecoder, MouseReports) {
+    Check({{"\x1b[<0;12;1M", {platform::MouseClick(1, 12)}},
+           {"\x1b[<0;80;25M\x1b[<0;80;25m", {platform::MouseClick(25, 80)}},
+           {"\x1b[<64;5;5M", {keys::kWheelUp}},
+           {"\x1b[<65;5;5M", {keys::kWheelDown}},
+           {"\x1b[<2;5;5M", {}},
+           {"\x1b[<32;5;5M", {}},
+           {"\x1b[<0;300;999M", {platform::MouseClick(255, 255)}}},
           false);
+    int row = 0;
+    int col = 0;
+    EXPECT_TRUE(platform::IsMouseClick(platform::MouseClick(7, 33), row, col));
+    EXPECT_EQ(row, 7);
+    EXPECT_EQ(col, 33);
+    EXPECT_FALSE(platform::IsMouseClick(keys::kUp, row, col));
 }
 
 // The CSI and SS3 forms of xterm, rxvt, VT220 and the Linux console.
@@ -151,7 +239,7 @@ TEST(KeyDecoder, EscapeWaitsForTimeout) {
 TEST(KeyDecoder, UnknownSequencesDropped) {
     Check({{"\x1b[200~x\x1b[201~", {"x"}},  // bracketed paste markers
            {"\x1b[99~a", {"a"}},
-           {"\x1b[<0;10;5M", {}},  // mouse report
+           {"\x1b[<0;10;5m", {}},  // mouse release
            {"\x1b[?1;2c", {}},
            {"\x1bOz", {AltLetter('O'), "z"}},
            {"\x1b[1\x1b[A", {keys::kUp}}},  // a broken sequence ends at the next ESC
