@@ -49,6 +49,8 @@ private:
 
 class Console {
 public:
+    // The cursor is hidden until a line field reads text, as on the PC.
+    Console() { screen_.SetCursorVisible(false); }
     virtual ~Console() = default;
 
     TextScreen& Screen() { return screen_; }
@@ -70,6 +72,11 @@ public:
     // Hands the terminal to an interactive program and takes it back.
     // Returns the program's exit status, or -1 when it could not be started.
     virtual int RunInteractive(const std::string& program) = 0;
+
+    // True while a line field reads text: characters that terminals also
+    // send for Alt + a letter (é, ó) are then that character.
+    void SetTextEntry(bool on) { textEntry_ = on; }
+    [[nodiscard]] bool TextEntry() const { return textEntry_; }
 
     // Waiting point: serves the timer, presents, and returns a key or "".
     std::string PollKeyServed() {
@@ -93,6 +100,7 @@ private:
     TextScreen screen_;
     ClockTimer timer_;
     int stepCountdown_ = kStepsPerCheck;
+    bool textEntry_ = false;
 };
 
 // Blocks for one key, serving the timer while it waits. Keys typed ahead count.

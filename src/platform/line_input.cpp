@@ -3,8 +3,33 @@
 #include "platform/keys.h"
 
 namespace platform {
+namespace {
+
+// The cursor shows, and typed characters are text, while the field reads.
+class TextEntryScope {
+public:
+    explicit TextEntryScope(Console& con)
+        : con_(con), cursor_(con.Screen().CursorVisible()), textEntry_(con.TextEntry()) {
+        con.Screen().SetCursorVisible(true);
+        con.SetTextEntry(true);
+    }
+    ~TextEntryScope() {
+        con_.Screen().SetCursorVisible(cursor_);
+        con_.SetTextEntry(textEntry_);
+    }
+    TextEntryScope(const TextEntryScope&) = delete;
+    TextEntryScope& operator=(const TextEntryScope&) = delete;
+
+private:
+    Console& con_;
+    bool cursor_;
+    bool textEntry_;
+};
+
+}  // namespace
 
 std::string LineInput(Console& con, int maxLength) {
+    const TextEntryScope scope(con);
     auto& s = con.Screen();
     const int row = s.Row();
     const int col = s.Col();

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "platform/keys.h"
 #include "platform/picture_presenter.h"
 #include "platform/raster.h"
 #include "platform/terminal_guard.h"
@@ -189,8 +190,20 @@ std::string TerminalConsole::PollKey() {
     ReadInput();
     if (!decoder_.HasKey() && decoder_.Pending() && Clock::now() - lastInput_ >= kEscTimeout)
         decoder_.Timeout();
-    if (auto key = decoder_.Next()) return *key;
+    while (auto key = decoder_.Next(TextEntry())) {
+        if (*key != keys::kRedraw) return *key;
+        Redraw();
+    }
     return {};
+}
+
+void TerminalConsole::Redraw() {
+    Invalidate();
+    if (shownRaster_) {
+        ShowPicture();
+    } else {
+        PresentFrame(true);
+    }
 }
 
 void TerminalConsole::DiscardTypeAhead() {

@@ -70,6 +70,8 @@ private:
     // Shows the "enlarge" message until the terminal is at least 80 x 25.
     void WaitForSize();
     void Invalidate();
+    // Draws everything again: the picture on show, or every cell (Ctrl+L, SIGCONT).
+    void Redraw();
     // Draws the picture of the last ShowRaster again, at the present size.
     void ShowPicture();
 

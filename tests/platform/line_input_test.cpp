@@ -49,3 +49,19 @@ TEST(LineInput, StopsAtTheRowEnd) {
     EXPECT_EQ(platform::LineInput(con), std::string(10, 'x'));
     EXPECT_EQ(con.Screen().Row(), 5);
 }
+
+// The cursor shows only while the field reads, and only then are typed
+// characters text rather than Alt keys.
+TEST(LineInput, CursorAndTextEntryOnlyWhileReading) {
+    FakeConsole con({"a", keys::kEnter});
+    EXPECT_FALSE(con.Screen().CursorVisible());
+    std::vector<bool> seen;
+    con.OnKey([&](const platform::TextScreen& screen) {
+        seen.push_back(screen.CursorVisible() && con.TextEntry());
+    });
+    con.Screen().Locate(5, 10);
+    EXPECT_EQ(platform::LineInput(con), "a");
+    EXPECT_EQ(seen, (std::vector<bool>{true, true}));
+    EXPECT_FALSE(con.Screen().CursorVisible());
+    EXPECT_FALSE(con.TextEntry());
+}
