@@ -31,6 +31,8 @@ std::string KeyCode(const std::string& key) {
 
 int main() {
     platform::TerminalConsole con;
+    // Keys are shown as a line field reads them: typed characters as text.
+    con.SetTextEntry(true);
     platform::TextScreen& s = con.Screen();
     s.Color(7, 0);
     s.ClsAll();
