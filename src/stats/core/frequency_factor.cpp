@@ -51,3 +51,14 @@ float GumbelFrequencyFactor(float t) {
 }
 
 }  // namespace stats
+
+namespace stats {
+
+double FrequencyFactorP3SkewDerivative(double z, double cs) {
+    const double k = cs / 6;
+    const double dk = (z * z - 1) + 2 * (z * z * z - 6 * z) * k / 3 - 3 * (z * z - 1) * k * k +
+                      4 * z * k * k * k + 5 * k * k * k * k / 3;
+    return dk / 6;
+}
+
+}  // namespace stats

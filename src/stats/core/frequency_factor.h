@@ -27,3 +27,11 @@ inline constexpr int kMaxNewtonSteps = 100;
 [[nodiscard]] float GumbelFrequencyFactor(float t);
 
 }  // namespace stats
+
+namespace stats {
+
+// dK/dcs of Kite's polynomial at the deviate z, in double precision: the
+// derivative in k = cs / 6 divided by 6.
+[[nodiscard]] double FrequencyFactorP3SkewDerivative(double z, double cs);
+
+}  // namespace stats

@@ -1,0 +1,183 @@
+#include "analysis/core/confidence_limits.h"
+
+#include <cmath>
+
+#include "stats/core/frequency_factor.h"
+
+namespace analysis {
+
+using runtime::Num;
+using runtime::RuntimeError;
+using runtime::Single;
+
+namespace {
+
+bool IsLog(int k) { return k == 2 || k == 5; }
+
+// The program's frequency factor of k at period t, with its derivative in
+// the skew for the Pearson ones.
+struct Factor {
+    float kf = 0;
+    double dkdg = 0;
+    double g = 0;
+};
+
+std::optional<Factor> FactorOf(int k, float t, const Moments& m) {
+    if (k < 1 || k > 5 || !(t > 1)) return std::nullopt;
+    try {
+        const float p = Single(1 / Num(t));
+        Factor f;
+        switch (k) {
+            case 1:
+            case 2:
+                f.kf = stats::NormalDeviate(p);
+                break;
+            case 3:
+                f.kf = stats::GumbelFrequencyFactor(t);
+                break;
+            default: {
+                f.g = k == 4 ? m.CoefSkewness : m.LogCoefSkewness;
+                const float z = stats::NormalDeviate(p);
+                f.kf = stats::FrequencyFactorP3(z, static_cast<float>(f.g));
+                f.dkdg = stats::FrequencyFactorP3SkewDerivative(z, f.g);
+                break;
+            }
+        }
+        return f;
+    } catch (const RuntimeError&) {
+        return std::nullopt;
+    }
+}
+
+// The estimate and its spread in the space the limits are formed in.
+struct Location {
+    double centre = 0;  // mean + K s, of the logarithms for k 2 and 5
+    double scale = 0;   // s, of the logarithms for k 2 and 5
+};
+
+Location LocationOf(int k, float kf, const Moments& m) {
+    if (IsLog(k)) return {static_cast<double>(kf) * m.LogStdDev + m.LogMean, m.LogStdDev};
+    return {m.Mean + static_cast<double>(kf) * m.StdDev, m.StdDev};
+}
+
+// The estimate as the return-period analysis computes and stores it.
+std::optional<double> Estimate(int k, float kf, const Moments& m) {
+    try {
+        const Location l = LocationOf(k, kf, m);
+        return IsLog(k) ? Single(runtime::Exp(Num(l.centre))) : Single(Num(l.centre));
+    } catch (const RuntimeError&) {
+        return std::nullopt;
+    }
+}
+
+// Back from the space of the limits; nullopt beyond the single range.
+std::optional<double> Back(int k, double v) {
+    const double x = IsLog(k) ? std::exp(v) : v;
+    if (!std::isfinite(x) || std::fabs(x) > 3.4e38) return std::nullopt;
+    return x;
+}
+
+}  // namespace
+
+std::string_view LimitMethodName(LimitMethod method) {
+    return method == LimitMethod::Kite ? "Kite" : "Bulletin 17B";
+}
+
+std::optional<double> ConfidenceDeviate(double c) {
+    if (!(c > 0 && c < 1)) return std::nullopt;
+    // The upper-tail deviate of q = (1 - c) / 2: the rational approximation
+    // refined by Halley steps on the exact tail 0.5 erfc(z / sqrt 2), since
+    // the approximation's error of up to 4.5e-4 shows in the third figure
+    // of a limit.
+    const double q = (1 - c) / 2;
+    double z = 0;
+    try {
+        z = stats::NormalDeviate(static_cast<float>(q));
+    } catch (const RuntimeError&) {
+        return std::nullopt;
+    }
+    for (int step = 0; step < 3; ++step) {
+        const double e = 0.5 * std::erfc(z / std::sqrt(2.0)) - q;
+        const double density = std::exp(-z * z / 2) / std::sqrt(2 * M_PI);
+        const double u = -e / density;
+        z -= u / (1 + z * u / 2);
+    }
+    if (!std::isfinite(z)) return std::nullopt;
+    return z;
+}
+
+double KiteDelta(int k, double kf, double dkdg, double g) {
+    double d2 = 0;
+    switch (k) {
+        case 1:
+        case 2:
+            d2 = 1 + kf * kf / 2;
+            break;
+        case 3:
+            d2 = 1 + 1.1396 * kf + 1.1000 * kf * kf;
+            break;
+        default: {
+            const double g2 = g * g;
+            d2 = 1 + g * kf + kf * kf / 2 * (1 + 3 * g2 / 4) + 3 * kf * dkdg * (g + g * g2 / 4) +
+                 3 * dkdg * dkdg * (2 + 3 * g2 + 5 * g2 * g2 / 8);
+            break;
+        }
+    }
+    return d2 > 0 ? std::sqrt(d2) : 0;
+}
+
+std::optional<double> KiteStandardError(int k, float t, const Moments& m, int n) {
+    if (n < 2) return std::nullopt;
+    const auto f = FactorOf(k, t, m);
+    if (!f) return std::nullopt;
+    const double s = IsLog(k) ? m.LogStdDev : m.StdDev;
+    return KiteDelta(k, f->kf, f->dkdg, f->g) * s / std::sqrt(static_cast<double>(n));
+}
+
+std::optional<FactorPair> Bulletin17BFactors(double kf, int n, double z) {
+    if (n < 2) return std::nullopt;
+    const double a = 1 - z * z / (2.0 * (n - 1));
+    const double b = kf * kf - z * z / n;
+    const double d = kf * kf - a * b;
+    if (!(a > 0) || !(d >= 0)) return std::nullopt;
+    return FactorPair{(kf - std::sqrt(d)) / a, (kf + std::sqrt(d)) / a};
+}
+
+std::optional<ConfidenceLimit> KiteLimit(int k, float t, const Moments& m, int n, double z) {
+    const auto f = FactorOf(k, t, m);
+    const auto se = KiteStandardError(k, t, m, n);
+    if (!f || !se) return std::nullopt;
+    const auto estimate = Estimate(k, f->kf, m);
+    const double centre = LocationOf(k, f->kf, m).centre;
+    const auto lower = Back(k, centre - z * *se);
+    const auto upper = Back(k, centre + z * *se);
+    if (!estimate || !lower || !upper) return std::nullopt;
+    return ConfidenceLimit{k, t, *estimate, *lower, *upper, LimitMethod::Kite};
+}
+
+std::optional<ConfidenceLimit> Bulletin17BLimit(float t, const Moments& m, int n, double z) {
+    const auto f = FactorOf(5, t, m);
+    if (!f) return std::nullopt;
+    const auto factors = Bulletin17BFactors(f->kf, n, z);
+    if (!factors) return std::nullopt;
+    const auto estimate = Estimate(5, f->kf, m);
+    const auto lower = Back(5, m.LogMean + factors->lower * m.LogStdDev);
+    const auto upper = Back(5, m.LogMean + factors->upper * m.LogStdDev);
+    if (!estimate || !lower || !upper) return std::nullopt;
+    return ConfidenceLimit{5, t, *estimate, *lower, *upper, LimitMethod::Bulletin17B};
+}
+
+std::vector<ConfidenceLimit> ConfidenceTable(const Moments& m, int n, double c,
+                                             std::span<const float> periods) {
+    std::vector<ConfidenceLimit> table;
+    const auto z = ConfidenceDeviate(c);
+    if (!z) return table;
+    for (int k = 1; k <= 5; ++k)
+        for (const float t : periods)
+            if (const auto l = KiteLimit(k, t, m, n, *z)) table.push_back(*l);
+    for (const float t : periods)
+        if (const auto l = Bulletin17BLimit(t, m, n, *z)) table.push_back(*l);
+    return table;
+}
+
+}  // namespace analysis
