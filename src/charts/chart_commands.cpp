@@ -59,7 +59,7 @@ std::string FrequencyChart(data::AppContext& ctx) {
     Chart chart;
     chart.pngPrefix = "FREQ";
     if (!OpenChart(ctx, chart)) return "";
-    auto& raster = ChartRaster();
+    auto& raster = ctx.con.Graphics();
     auto& st = ctx.state;
     auto& colors = ctx.cfg.colors;
     const auto& gc = colors.GraphicColor;
@@ -99,7 +99,7 @@ std::string CumulativeChart(data::AppContext& ctx) {
     Chart chart;
     chart.pngPrefix = "CUMU";
     if (!OpenChart(ctx, chart)) return "";
-    auto& raster = ChartRaster();
+    auto& raster = ctx.con.Graphics();
     auto& st = ctx.state;
     auto& colors = ctx.cfg.colors;
     const auto& gc = colors.GraphicColor;

@@ -80,11 +80,6 @@ void SaveIfWanted(data::AppContext& ctx, const Chart& chart, platform::Raster& r
 
 }  // namespace
 
-platform::Raster& ChartRaster() {
-    static platform::Raster raster;
-    return raster;
-}
-
 std::int32_t SetChartBackground(platform::Raster& raster, int c) {
     const Levels levels = c >= 1 && c <= 15 ? PaletteLevels(c) : Levels{};
     const std::int32_t packed = PackRgb(static_cast<float>(levels.blue), static_cast<float>(levels.green),
@@ -210,7 +205,7 @@ bool OpenChart(data::AppContext& ctx, Chart& chart) {
     ctx.con.Timer().Suspend();
     chart.rowsSaved = SaveTextRows(screen, chart.saved, 2, 23) == 0;
 
-    platform::Raster& raster = ChartRaster();
+    platform::Raster& raster = ctx.con.Graphics();
     raster.Reset();
     chart.background = colors.GraphicColor[kBackground];
     if (chart.background != 0) {
@@ -225,7 +220,7 @@ bool OpenChart(data::AppContext& ctx, Chart& chart) {
 std::string CloseChart(data::AppContext& ctx, Chart& chart) {
     auto& colors = ctx.cfg.colors;
     auto& screen = ctx.con.Screen();
-    platform::Raster& raster = ChartRaster();
+    platform::Raster& raster = ctx.con.Graphics();
 
     SaveIfWanted(ctx, chart, raster);
     raster.Locate(60, 41);

@@ -15,9 +15,6 @@
 
 namespace charts {
 
-// The graphics screen: one for the program, as on the display adapter.
-[[nodiscard]] platform::Raster& ChartRaster();
-
 // The characters of text rows top..bottom and the cursor, kept while a
 // chart is shown.
 struct SavedTextRows {

@@ -1,6 +1,12 @@
 #include "platform/console.h"
 
+#include "platform/raster.h"
+
 namespace platform {
+
+Console::Console() : graphics_(std::make_unique<Raster>()) { screen_.SetCursorVisible(false); }
+
+Console::~Console() = default;
 
 std::string ReadKey(Console& con) {
     for (;;) {

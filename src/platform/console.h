@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/text_screen.h"
@@ -50,10 +51,15 @@ private:
 class Console {
 public:
     // The cursor is hidden until a line field reads text, as on the PC.
-    Console() { screen_.SetCursorVisible(false); }
-    virtual ~Console() = default;
+    Console();
+    virtual ~Console();
+    Console(const Console&) = delete;
+    Console& operator=(const Console&) = delete;
 
     TextScreen& Screen() { return screen_; }
+    // The 640 x 480 graphics screen the charts draw on: one per console, as
+    // on the display adapter; shown with ShowRaster.
+    Raster& Graphics() { return *graphics_; }
     ClockTimer& Timer() { return timer_; }
 
     // Non-blocking: "" when no key waits, else a PC key text.
@@ -98,6 +104,7 @@ public:
 private:
     static constexpr int kStepsPerCheck = 4096;
     TextScreen screen_;
+    std::unique_ptr<Raster> graphics_;
     ClockTimer timer_;
     int stepCountdown_ = kStepsPerCheck;
     bool textEntry_ = false;

@@ -97,22 +97,22 @@ struct Fixture {
         return charts::CumulativeChart(ctx);
     }
 
-    [[nodiscard]] static const platform::Raster& R() { return charts::ChartRaster(); }
-    [[nodiscard]] static int Px(int x, int y) { return R().PixelAt(x, y); }
+    [[nodiscard]] const platform::Raster& R() { return con.Graphics(); }
+    [[nodiscard]] int Px(int x, int y) { return R().PixelAt(x, y); }
     // Pixels of colour c in the screen rectangle (x1, y1)-(x2, y2).
-    [[nodiscard]] static int Count(int x1, int y1, int x2, int y2, int c) {
+    [[nodiscard]] int Count(int x1, int y1, int x2, int y2, int c) {
         int n = 0;
         for (int y = y1; y <= y2; ++y)
             for (int x = x1; x <= x2; ++x) n += Px(x, y) == c;
         return n;
     }
     // Pixels of colour c in text cell (row, col) of the graphics screen.
-    [[nodiscard]] static int InCell(int row, int col, int c) {
+    [[nodiscard]] int InCell(int row, int col, int c) {
         return Count((col - 1) * 8, (row - 1) * 8, col * 8 - 1, row * 8 - 1, c);
     }
     // The pixel under a logical point of the plot window, which stays set
     // after a chart without legend.
-    [[nodiscard]] static int At(double x, double y) { return Px(R().PixelX(x), R().PixelY(y)); }
+    [[nodiscard]] int At(double x, double y) { return Px(R().PixelX(x), R().PixelY(y)); }
 
     [[nodiscard]] std::string Cols(int row, int left, int right, int page = 0) {
         return testing_support::RowText(con.Screen(), page, row, left, right);

@@ -73,7 +73,7 @@ TEST_F(PngTest, EveryChartSavedUnderTheNextFreeNumber) {
     ASSERT_TRUE(d.ok);
     EXPECT_EQ(d.width, 640u);
     EXPECT_EQ(d.height, 480u);
-    const auto& r = ChartRaster();
+    const auto& r = R();
     const int barX = r.PixelX(15);
     const int barY = r.PixelY(10);
     EXPECT_EQ(d.At(barX, barY), (platform::Rgb8{0, 0, 0})) << "the bars show black";
@@ -124,7 +124,7 @@ TEST_F(PngTest, UnwritableDirectoryToldOnTheChartScreen) {
     // A directory without write permission (unless the tests run as root).
     fs::create_directory(dir.Path() / "ro");
     ::chmod((dir.Path() / "ro").c_str(), 0555);
-    const SavedPng saved = SaveChartPng(ChartRaster(), (dir.Path() / "ro").string(), "FREQ");
+    const SavedPng saved = SaveChartPng(R(), (dir.Path() / "ro").string(), "FREQ");
     if (::geteuid() != 0) {
         EXPECT_FALSE(saved.ok);
         EXPECT_EQ(saved.error, "Permission denied");

@@ -158,8 +158,7 @@ TEST_F(ChartTest, TopLineFollowsItsTick) {
 }
 
 // The first 16 pixels of the top line from the first bar's top, where the line is level.
-std::string TopLineBits(int color) {
-    const auto& r = charts::ChartRaster();
+std::string TopLineBits(const platform::Raster& r, int color) {
     const int y = r.PixelY(20);
     const int x0 = r.PixelX(15);
     std::string bits;
@@ -174,13 +173,13 @@ TEST_F(ChartTest, TopLinePatternFromTheDialogOnlyOnTheFrequencyChart) {
     SetClasses(10, {20, 20, 0, 0, 60});
     ASSERT_EQ(Frequency(NoLegend(k)), "");
     EXPECT_EQ(cfg.colors.GraphicType[kTopLine], 61937 + 256);
-    EXPECT_EQ(TopLineBits(Color(kTopLine)), "1111001011110001");
+    EXPECT_EQ(TopLineBits(R(), Color(kTopLine)), "1111001011110001");
     SetClasses(10, {20, 0, 0, 0, 80});  // cumulative 20, 20, 20, 20, 100
     ASSERT_EQ(Cumulative(NoLegend(k)), "");
-    EXPECT_EQ(TopLineBits(Color(kTopLine)), "1111000111110001") << "always dashed F1F1";
+    EXPECT_EQ(TopLineBits(R(), Color(kTopLine)), "1111000111110001") << "always dashed F1F1";
     Color(kTopLine) = 5;
     ASSERT_EQ(Cumulative(NoLegend()), "");
-    EXPECT_EQ(TopLineBits(5), "1111000111110001") << "its colour follows the setting";
+    EXPECT_EQ(TopLineBits(R(), 5), "1111000111110001") << "its colour follows the setting";
 }
 
 // Pixels of colour c in a rectangle of a raster of the test's own.
