@@ -85,12 +85,12 @@ std::vector<std::pair<std::string, double>> RunChain(const std::string& file, in
         last = Clock::now();
     };
     state.DataFileName = file;
-    state.PendingCommand = file;
+    state.Startup = data::StartupRun::LoadFile;
     (void)data::LoadDataFile(ctx, shell::ClassFileHooks());
     shell::ShowLoadedFile(ctx);
-    state.StepStatus[1] = 0;
-    state.LastStep() = 0;
-    state.PendingCommand = "AutoCommand";
+    state.Steps.SetLoadPending(false);
+    state.Steps.SetLast(data::Step::None);
+    state.Startup = data::StartupRun::AutoExecute;
     con.Screen().CopyPage(0, 7);
     mark("load");
     (void)analysis::AutoExecute(ctx, mark);

@@ -71,7 +71,7 @@ int main() {
         runtime::RecordingTrap trap;
         data::AppContext ctx{con, state, cfg, trap};
         state.DataFileName = path;
-        state.PendingCommand = path;
+        state.Startup = data::StartupRun::LoadFile;
         load = Seconds([&] { (void)data::LoadDataFile(ctx); });
         con.Finish();
         if (state.SortedData(0) != kCount || !trap.codes.empty()) std::fprintf(stderr, "load failed\n");

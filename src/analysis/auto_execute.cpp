@@ -40,7 +40,7 @@ void SaveLog(data::AppContext& ctx) {
 
 std::vector<CheckItem> AutoExecuteItems(const data::AppContext& ctx) {
     const auto& menu = ctx.cfg.menu;
-    const bool classFile = ctx.state.DataConfig == "Class";
+    const bool classFile = ctx.state.Kind == data::DataKind::Class;
     auto fromMenu = [&](int m, int item, int row, int col, std::int16_t state) {
         const auto e = static_cast<size_t>(Entry(m, item));
         return CheckItem{menu.MenuText[e], menu.HotKeys[e], row, col, state};
@@ -74,25 +74,25 @@ std::string AutoExecute(data::AppContext& ctx, const StepObserver& afterStep) {
     PrintAt(ctx, 13, 15, " Test ");
     PrintAt(ctx, 16, 15, " Print to ");
     ctx.trap.Run([&] { ui::DrawBox(ctx.con, 19, 37, 21, 44); });
-    if (st.PendingCommand != "AutoCommand") {
+    if (st.Startup != data::StartupRun::AutoExecute) {
         if (ui::CheckList(ctx.con, ctx.cfg.colors, items, kAutoOk) != kAutoOk) return "";
     }
     auto ticked = [&](int entry) { return items[static_cast<size_t>(entry - 1)].state == kTicked; };
     done("list");
 
-    st.RunMode = "AutoExec";
+    st.AutoRun = true;
     ui::ShowHint(ctx.con, kRunningHint);
 
-    if (st.DataConfig != "Class") {
+    if (st.Kind != data::DataKind::Class) {
         RestoreLog(ctx);
         (void)stats::StatisticsCommand(ctx);
         done("statistics");
         (void)stats::ClassTableCommand(ctx);
-        if (st.StepStatus[3] == 2) {
+        if (st.Steps.ClassTablePending()) {
             data::DrawStatusLine(ctx, true);
             shell::PrintClassTableIntoLog(ctx);
         }
-        st.StepStatus[3] = 0;
+        st.Steps.SetClassTablePending(false);
         SaveLog(ctx);
         done("class table");
     }
@@ -103,8 +103,8 @@ std::string AutoExecute(data::AppContext& ctx, const StepObserver& afterStep) {
         RestoreLog(ctx);
         (void)stats::RunFit(ctx, k);
         // A refused fit leaves nothing to print.
-        if (st.StepStatus[4] != 0) shell::PrintFitIntoLog(ctx, st.StepStatus[4]);
-        st.StepStatus[4] = 0;
+        if (st.Steps.FitPending() != 0) shell::PrintFitIntoLog(ctx, st.Steps.FitPending());
+        st.Steps.SetFitPending(0);
         ui::ShowHint(ctx.con, kRunningHint);
         if (md[static_cast<size_t>(Entry(5, 0))] != 0) {
             md[static_cast<size_t>(Entry(5, 0))] = 0;
@@ -135,7 +135,7 @@ std::string AutoExecute(data::AppContext& ctx, const StepObserver& afterStep) {
         done("optimization");
     }
 
-    st.RunMode.clear();
+    st.AutoRun = false;
     ui::DrawMenuBar(ctx.con, ctx.cfg, &ctx.trap);
     ui::ShowClock(ctx.con, ctx.cfg.colors);
     ui::ShowHint(ctx.con, std::string(40, ' ') + " Please press anykey to continue ...... ");

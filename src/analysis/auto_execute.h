@@ -29,9 +29,9 @@ enum AutoEntry : int {
 // (unavailable for a class file) and OK.
 [[nodiscard]] std::vector<ui::CheckItem> AutoExecuteItems(const data::AppContext& ctx);
 
-// Draws the step list's window and, unless PendingCommand is "AutoCommand"
-// (start-up with /A), runs the list; anything but OK returns at once. Then
-// runs the ticked steps in their fixed order with RunMode "AutoExec", each
+// Draws the step list's window and, unless start-up runs it for /A, runs the
+// list; anything but OK returns at once. Then runs the ticked steps in their
+// fixed order with AutoRun set, each
 // from the log on page 7 and saving the log back there, writes the class
 // table and the fit tables into the log, redraws the menu bar and waits for
 // one key, after which the log is shown again. " Printer " and " File " are

@@ -75,7 +75,7 @@ std::string OptimizationAnalysis(data::AppContext& ctx) {
         stats::BeginLogReport(ctx);
         Array<float> r(st.DataCount);
         Array<float> e(st.DataCount);
-        sse[static_cast<size_t>(k)] = ComputeSse(k, st.DataConfig, m, st.SortedData, r, e, ctx.trap);
+        sse[static_cast<size_t>(k)] = ComputeSse(k, st.Kind, m, st.SortedData, r, e, ctx.trap);
         ui::ScreenPrinter out(ctx.con);
         PrintSseListing(out, ItemText(ctx, k), st.DataCount, st.SortedData, r, e, ctx.trap);
         stats::EndLogReport(ctx);
@@ -105,7 +105,7 @@ std::string OptimizationAnalysis(data::AppContext& ctx) {
     } else {
         PrintAt(ctx, 18, 10, " Cannot find Optimization of Distribution.");
     }
-    st.LastStep() = 7;
+    st.Steps.SetLast(data::Step::Optimization);
     if (!stats::AutoExecRunning(ctx)) {
         ui::ShowHint(ctx.con, " Please press any key to continue ......");
         // A key typed ahead ends the wait at once.

@@ -20,7 +20,7 @@ void PrintSseListing(runtime::Printer& out, std::string_view name, int count,
 // analysis runs), the listing of each ticked one written into the log behind
 // the window, the comparison window with the verdict and (not in the
 // automatic analysis) a key wait. Esc in the list ends it with nothing shown.
-// Sets LastStep 7 otherwise. Returns "".
+// Records the optimization as the last step otherwise. Returns "".
 std::string OptimizationAnalysis(data::AppContext& ctx);
 
 }  // namespace analysis

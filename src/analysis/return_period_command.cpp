@@ -58,7 +58,7 @@ std::string CellText(std::string_view templ, float v) {
 }
 
 Moments StateMoments(const data::AnalysisState& st) {
-    return ChooseMoments(st.DataConfig, st.DataStats, st.ClassStats);
+    return ChooseMoments(st.Kind, st.DataStats, st.ClassStats);
 }
 
 TestResults StateTests(const data::AnalysisState& st) {
@@ -73,9 +73,7 @@ TestResults StateTests(const data::AnalysisState& st) {
     return t;
 }
 
-bool IsFitted(const data::AnalysisState& st, int k) {
-    return st.StepStatus[static_cast<size_t>(Entry(4, k))] != 0;
-}
+bool IsFitted(const data::AnalysisState& st, int k) { return st.Steps.Fitted(k); }
 
 void ColumnColors(data::AppContext& ctx, int k) {
     Colors(ctx, IsFitted(ctx.state, k) ? ctx.cfg.colors.MenuFore : ctx.cfg.colors.UnSelectColor);
@@ -126,7 +124,7 @@ std::string ReturnPeriodAnalysis(data::AppContext& ctx) {
         PrintValues(ctx, kPeriods[i], m);
     }
 
-    if (st.RunMode == "AutoExec") return "";
+    if (st.AutoRun) return "";
     ui::ShowHint(ctx.con, " Please input number of year ......                 <Enter=Cancel> ");
     for (;;) {
         Colors(ctx, fore);

@@ -38,9 +38,9 @@ ClassInputs ReadClasses(const data::AnalysisState& st) {
 std::optional<CurveParams> CurveSource(const data::AppContext& ctx) {
     const auto& st = ctx.state;
     CurveParams p;
-    if (st.DataConfig == "Population" || st.DataConfig == "Sample" || st.DataConfig.empty()) {
+    if (stats::HoldsValues(st.Kind)) {
         p.stats = st.DataStats;
-    } else if (st.DataConfig == "Class") {
+    } else if (st.Kind == data::DataKind::Class) {
         p.stats = st.ClassStats;
     } else {
         return std::nullopt;

@@ -198,7 +198,7 @@ bool OpenChart(data::AppContext& ctx, Chart& chart) {
     auto& screen = ctx.con.Screen();
     ResetGraphicTypes(colors.GraphicType);
     chart.selection = {};
-    if (GraphicColorSet(ctx.con, ctx.cfg, ctx.state.StepStatus, chart.selection, colors.GraphicColor,
+    if (GraphicColorSet(ctx.con, ctx.cfg, ctx.state.Steps.FittedSet(), chart.selection, colors.GraphicColor,
                         colors.GraphicType) != kOkItem)
         return false;
     screen.CopyPage(7, 0);
@@ -239,7 +239,7 @@ std::string CloseChart(data::AppContext& ctx, Chart& chart) {
     ctx.con.Timer().Resume();
     ui::ShowClock(ctx.con, colors);
 
-    data::DrawStatusLine(ctx, ctx.state.DataConfig != "Class");
+    data::DrawStatusLine(ctx, ctx.state.Kind != data::DataKind::Class);
 
     screen.View(2, 23);
     screen.Color(7, 0);

@@ -254,8 +254,7 @@ std::int16_t Dialog::Run() {
 
 }  // namespace
 
-std::int16_t GraphicColorSet(platform::Console& con, const ui::Config& cfg,
-                             const std::array<std::int16_t, ui::kMenuEntries>& stepStatus,
+std::int16_t GraphicColorSet(platform::Console& con, const ui::Config& cfg, const std::array<bool, 6>& fitted,
                              ChartSelection& states, GraphicColors& colors, GraphicTypes& types) {
     auto& scr = con.Screen();
     const ui::Colors& c = cfg.colors;
@@ -269,7 +268,7 @@ std::int16_t GraphicColorSet(platform::Console& con, const ui::Config& cfg,
     for (int i = 1; i <= 5; ++i) {
         const auto e = static_cast<size_t>(ui::Entry(4, i));
         dialog.SetItem(i, cfg.menu.MenuText[e], cfg.menu.HotKeys[e], 6 + i, kTextCol);
-        if (stepStatus[e] == 1) states[static_cast<size_t>(i)] = kChosen;
+        if (fitted[static_cast<size_t>(i)]) states[static_cast<size_t>(i)] = kChosen;
     }
     struct Fixed {
         const char* text;

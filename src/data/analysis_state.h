@@ -5,18 +5,100 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "runtime/num.h"
+#include "stats/core/data_kind.h"
 #include "stats/core/stat_summary.h"
 
 namespace data {
 
 using runtime::Array;
+using stats::DataKind;
+
+// What start-up asks of the command it runs itself.
+enum class StartupRun {
+    None,         // a command chosen in the menus
+    LoadFile,     // loading the file named on the command line: no Open File dialog
+    AutoExecute,  // /A: the automatic analysis without its step list
+};
+
+// The command whose results are still to be shown.
+enum class Step : std::int16_t { None = 0, Load = 1, ClassTable = 3, Fit = 4, Test = 5, Optimization = 7 };
+
+// The test that ran last.
+enum class TestRun : std::int16_t { None = 0, ChiSquare = 1, Ks = 2 };
+
+// The bookkeeping of the analysis chain: what is left to be shown after a
+// command, and what has been done.
+class StepMarks {
+public:
+    [[nodiscard]] Step Last() const { return last_; }
+    void SetLast(Step s) { last_ = s; }
+
+    // The status line is to be redrawn after a load.
+    [[nodiscard]] bool LoadPending() const { return loadPending_; }
+    void SetLoadPending(bool on) { loadPending_ = on; }
+
+    // The class table is to be printed into the log.
+    [[nodiscard]] bool ClassTablePending() const { return classTablePending_; }
+    void SetClassTablePending(bool on) { classTablePending_ = on; }
+
+    // The distribution (1..5) whose fit table is to be printed; 0 none.
+    [[nodiscard]] int FitPending() const { return fitPending_; }
+    void SetFitPending(int k) { fitPending_ = static_cast<std::int16_t>(k); }
+
+    [[nodiscard]] TestRun LastTest() const { return lastTest_; }
+    void SetLastTest(TestRun t) { lastTest_ = t; }
+
+    // A class table has been made.
+    [[nodiscard]] bool ClassTableMade() const { return classTableMade_; }
+    void SetClassTableMade(bool on) { classTableMade_ = on; }
+
+    // Distribution k (1..5) is fitted; any other k is not.
+    [[nodiscard]] bool Fitted(int k) const { return k >= 1 && k <= 5 && fitted_[static_cast<size_t>(k)]; }
+    void SetFitted(int k, bool on) {
+        if (k >= 1 && k <= 5) fitted_[static_cast<size_t>(k)] = on;
+    }
+    void ClearFitted() { fitted_ = {}; }
+    // By distribution number; element 0 is unused.
+    [[nodiscard]] std::array<bool, 6> FittedSet() const { return fitted_; }
+
+    [[nodiscard]] bool TestDone(TestRun t) const {
+        return t == TestRun::ChiSquare ? chiDone_ : t == TestRun::Ks && ksDone_;
+    }
+    void SetTestDone(TestRun t, bool on) {
+        if (t == TestRun::ChiSquare) chiDone_ = on;
+        if (t == TestRun::Ks) ksDone_ = on;
+    }
+
+    // Everything a new data set makes void: the marks of the statistics,
+    // classes, fits, tests and analyses.
+    void ClearAnalysis() {
+        const Step last = last_;
+        const bool load = loadPending_;
+        *this = StepMarks{};
+        last_ = last;
+        loadPending_ = load;
+    }
+
+private:
+    Step last_ = Step::None;
+    bool loadPending_ = false;
+    bool classTablePending_ = false;
+    std::int16_t fitPending_ = 0;
+    TestRun lastTest_ = TestRun::None;
+    bool classTableMade_ = false;
+    std::array<bool, 6> fitted_{};
+    bool chiDone_ = false;
+    bool ksDone_ = false;
+};
 
 struct AnalysisState {
     // Data set.
     std::string DataFileName;
-    std::string DataConfig;
+    DataKind Kind = DataKind::None;
+    std::string KindText;  // the "DataConfig=" text as the file gives it, for the status line
     std::int16_t DataCount = 0;
     Array<float> DataValues;  // 1..DataCount in file order
     Array<float> SortedData;  // 1..DataCount ascending; element 0 holds DataCount
@@ -51,8 +133,8 @@ struct AnalysisState {
 
     // Run control.
     std::string CommandLine;
-    std::string PendingCommand;
-    std::string RunMode;
+    StartupRun Startup = StartupRun::None;
+    bool AutoRun = false;  // the automatic analysis runs: no dialogs, windows or key waits
     std::int16_t LastError = 0;
     std::string IniPath = "Quorv.INI";
     std::string StartDir;
@@ -61,9 +143,12 @@ struct AnalysisState {
     std::int16_t WorkRow = 2;
     std::int16_t WorkCol = 1;
 
-    // Results still to be shown and fitted marks, by entry index; entry 0 is LastStep.
-    std::array<std::int16_t, 56> StepStatus{};
-    std::int16_t& LastStep() { return StepStatus[0]; }
+    StepMarks Steps;
+
+    void SetDataConfig(std::string text) {
+        Kind = stats::DataKindOf(text);
+        KindText = std::move(text);
+    }
 };
 
 }  // namespace data

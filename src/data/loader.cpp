@@ -45,7 +45,7 @@ ConfigPass ReadConfig(AppContext& ctx, ui::TextFile& file) {
             ui::ShowHint(ctx.con, " Now, input data from DataFile -> " + st.DataFileName);
             if (!ctx.trap.Run([&] { line = ui::ReadIniLine(file, kEnds); })) break;
             if (StartsWith(line, "DataConfig=")) {
-                st.DataConfig = line.substr(11);
+                st.SetDataConfig(line.substr(11));
             } else if (StartsWith(line, "DataNumber=")) {
                 ctx.trap.Run([&] { st.DataCount = Cint(NumberValue(line.substr(11))); });
             } else if (StartsWith(line, "DataStructure=")) {
@@ -158,7 +158,7 @@ void ReadClasses(AppContext& ctx, ui::TextFile& file, const ClassFileHooks& hook
     stats::ClassPercentages(total, n, st.ClassNumber, st.ClassPercent, st.ClassCumPercent, ctx.trap);
     SetClassFileFlags(ctx.cfg.menu);
     if (hooks.GroupedStatistics) hooks.GroupedStatistics(ctx, w);
-    if (st.PendingCommand.empty() && hooks.ShowClassStatistics) hooks.ShowClassStatistics(ctx);
+    if (st.Startup == StartupRun::None && hooks.ShowClassStatistics) hooks.ShowClassStatistics(ctx);
 }
 
 }  // namespace
@@ -187,7 +187,7 @@ void SetClassFileFlags(ui::MenuTable& menu) {
 std::string LoadDataFile(AppContext& ctx, const ClassFileHooks& hooks) {
     auto& st = ctx.state;
     const std::string previousName = st.DataFileName;
-    if (st.PendingCommand.empty()) {
+    if (st.Startup == StartupRun::None) {
         ui::ShowHint(ctx.con, " Please input filename of DATA File ......");
         const std::string name = OpenFileDialog(ctx);
         if (name.empty()) return "";
@@ -196,7 +196,7 @@ std::string LoadDataFile(AppContext& ctx, const ClassFileHooks& hooks) {
     const std::int16_t previousNonPositive = st.NonPositiveCount;
     st.NonPositiveCount = 0;
 
-    const std::string previousConfig = st.DataConfig;
+    const std::string previousConfig = st.KindText;
     const std::int16_t previousCount = st.DataCount;
     ui::TextFile file;
     // Both callers checked the file; one that vanished since changes nothing.
@@ -208,10 +208,10 @@ std::string LoadDataFile(AppContext& ctx, const ClassFileHooks& hooks) {
     const ConfigPass pass = ReadConfig(ctx, file);
     // Every later pass reads the file again from its beginning.
     const auto reopen = [&] { return ctx.trap.Run([&] { file.Open(st.DataFileName); }); };
-    if (st.DataConfig.empty()) st.DataConfig = "Sample";
+    if (st.Kind == DataKind::None) st.SetDataConfig("Sample");
 
-    const bool values = st.DataConfig == "Sample" || st.DataConfig == "Population";
-    const bool classes = st.DataConfig == "Class";
+    const bool values = st.Kind == DataKind::Sample || st.Kind == DataKind::Population;
+    const bool classes = st.Kind == DataKind::Class;
     if (values || classes) {
         // Refused files leave the data in force: without [Data] a load would
         // report success with every value 0.
@@ -224,7 +224,7 @@ std::string LoadDataFile(AppContext& ctx, const ClassFileHooks& hooks) {
             problem = "Class file '" + st.DataFileName + "' needs at least 2 classes!";
         }
         if (!problem.empty()) {
-            st.DataConfig = previousConfig;
+            st.SetDataConfig(previousConfig);
             st.DataCount = previousCount;
             st.DataFileName = previousName;
             st.NonPositiveCount = previousNonPositive;
@@ -239,8 +239,8 @@ std::string LoadDataFile(AppContext& ctx, const ClassFileHooks& hooks) {
         }
     }
 
-    st.StepStatus[1] = 1;
-    st.LastStep() = 1;
+    st.Steps.SetLoadPending(true);
+    st.Steps.SetLast(Step::Load);
     st.ChiCritical2 = 0;
     st.ChiCritical3 = 0;
     st.KsCritical = 0;
@@ -281,7 +281,7 @@ void DrawStatusLine(AppContext& ctx, bool withClasses) {
     ctx.trap.Run([&] { s.Color(ctx.cfg.colors.MenuFore, ctx.cfg.colors.MenuBack); });
     s.Cls();
     std::string text =
-        "<DATA=" + st.DataConfig + ">   <Total Data=" + runtime::FormatNumber(st.DataCount) + ">";
+        "<DATA=" + st.KindText + ">   <Total Data=" + runtime::FormatNumber(st.DataCount) + ">";
     if (withClasses) text += "   <Class=" + runtime::FormatNumber(st.ClassCount) + ">";
     text += "   <File Name=" + st.DataFileName + ">";
     // The row holds 80 characters; a longer line stops at its end.

@@ -18,7 +18,7 @@ struct ClassFileHooks {
 };
 
 // Loads DataFileName (asking for a name through the Open File dialog when
-// PendingCommand is empty). Always returns "".
+// a command of the menus). Always returns "".
 std::string LoadDataFile(AppContext& ctx, const ClassFileHooks& hooks = {});
 
 // Copies values 1..count into sorted, sorts them ascending with a plain bubble

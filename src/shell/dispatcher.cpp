@@ -63,12 +63,12 @@ void PrintFitIntoLog(data::AppContext& ctx, int k) {
 void ShowLoadedFile(data::AppContext& ctx) {
     auto& st = ctx.state;
     auto& s = ctx.con.Screen();
-    if (st.StepStatus[1] != 1) return;
+    if (!st.Steps.LoadPending()) return;
     s.View(2, 23);
     s.Color(7, 0);
     if (st.WorkRow == 2 && st.WorkCol == 1) s.Cls();
     data::DrawStatusLine(ctx, false);
-    if (st.DataConfig == "Class") PrintClassTableIntoLog(ctx);
+    if (st.Kind == data::DataKind::Class) PrintClassTableIntoLog(ctx);
 }
 
 namespace {
@@ -113,24 +113,23 @@ std::string Dispatch(data::AppContext& ctx, int menu, int item) {
 void ShowResults(data::AppContext& ctx) {
     auto& st = ctx.state;
     auto& s = ctx.con.Screen();
-    switch (st.LastStep()) {
-        case 1:
+    switch (st.Steps.Last()) {
+        case data::Step::Load:
             ShowLoadedFile(ctx);
-            st.StepStatus[1] = 0;
-            for (int m = 2; m <= 7; ++m)
-                for (int i = 0; i <= 6; ++i) st.StepStatus[static_cast<size_t>(Entry(m, i))] = 0;
+            st.Steps.SetLoadPending(false);
+            st.Steps.ClearAnalysis();
             s.View(2, 23);
             break;
-        case 3:
-            if (st.StepStatus[3] == 2) {
+        case data::Step::ClassTable:
+            if (st.Steps.ClassTablePending()) {
                 data::DrawStatusLine(ctx, true);
                 PrintClassTableIntoLog(ctx);
             }
-            st.StepStatus[3] = 0;
+            st.Steps.SetClassTablePending(false);
             break;
-        case 4: {
-            PrintFitIntoLog(ctx, st.StepStatus[4]);
-            st.StepStatus[4] = 0;
+        case data::Step::Fit: {
+            PrintFitIntoLog(ctx, st.Steps.FitPending());
+            st.Steps.SetFitPending(0);
             auto& md = ctx.cfg.menu.MenuDisabled;
             if (md[static_cast<size_t>(Entry(5, 0))] != 0) {
                 md[static_cast<size_t>(Entry(2, 0))] = 0;

@@ -12,7 +12,7 @@ namespace shell {
 // Runs the command bound to (menu, item); places without one return "".
 [[nodiscard]] std::string RunCommand(data::AppContext& ctx, int menu, int item);
 
-// Writes what LastStep announces into the work area and the status line.
+// Writes what the last step left to be shown into the work area and the status line.
 void ShowPendingResults(data::AppContext& ctx);
 
 // After a load: clears the work area while nothing has been written to it,

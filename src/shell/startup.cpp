@@ -94,29 +94,28 @@ void OpenCommandLineFile(data::AppContext& ctx, const std::vector<std::string>& 
         return;
     }
     st.LastError = 0;
-    st.PendingCommand = st.DataFileName;
+    st.Startup = data::StartupRun::LoadFile;
     (void)data::LoadDataFile(ctx, shell::ClassFileHooks());
     // A refused file loads nothing: its message goes, and /A has nothing to run on.
-    const bool loaded = st.StepStatus[1] == 1;
+    const bool loaded = st.Steps.LoadPending();
     if (!loaded) {
         s.View(2, 23);
         s.Color(7, 0);
         s.Cls();
     }
     ShowLoadedFile(ctx);
-    st.StepStatus[1] = 0;
-    for (int m = 3; m <= 7; ++m)
-        for (int i = 0; i <= 6; ++i) st.StepStatus[static_cast<size_t>(Entry(m, i))] = 0;
+    st.Steps.SetLoadPending(false);
+    st.Steps.ClearAnalysis();
     s.View(2, 23);
-    st.LastStep() = 0;
+    st.Steps.SetLast(data::Step::None);
     if (loaded && WantsAutoExecute(args)) {
-        st.PendingCommand = "AutoCommand";
+        st.Startup = data::StartupRun::AutoExecute;
         ui::ShowClock(ctx.con, ctx.cfg.colors);
         s.CopyPage(0, 7);
         ui::ShowClock(ctx.con, ctx.cfg.colors);
         (void)RunCommand(ctx, 7, 1);
     }
-    st.PendingCommand.clear();
+    st.Startup = data::StartupRun::None;
     ui::DrawMenuBar(ctx.con, ctx.cfg, &ctx.trap);
     ui::ShowClock(ctx.con, ctx.cfg.colors);
 }
@@ -184,8 +183,9 @@ void RunProgram(data::AppContext& ctx, const std::vector<std::string>& args,
     if (!Startup(ctx, args, shareDirs)) return;
     ui::MenuHooks hooks;
     hooks.RunCommand = [&ctx](int menu, int item) { return RunCommand(ctx, menu, item); };
+    hooks.ResultsPending = [&ctx] { return ctx.state.Steps.Last() != data::Step::None; };
     hooks.ShowPendingResults = [&ctx] { ShowPendingResults(ctx); };
-    hooks.LastStep = &ctx.state.StepStatus[0];
+    hooks.ResultsShown = [&ctx] { ctx.state.Steps.SetLast(data::Step::None); };
     hooks.Trap = &ctx.trap;
     // A run-time error in the menus themselves (a bar drawn in a bad colour)
     // is reported and the loop starts again; only "Exit" leaves it.

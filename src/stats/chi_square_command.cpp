@@ -67,9 +67,9 @@ std::string ChiSquareTest(data::AppContext& ctx) {
         });
     }
 
-    st.LastStep() = 5;
-    st.StepStatus[5] = 1;
-    st.StepStatus[Entry(5, 1)] = 1;
+    st.Steps.SetLast(data::Step::Test);
+    st.Steps.SetLastTest(data::TestRun::ChiSquare);
+    st.Steps.SetTestDone(data::TestRun::ChiSquare, true);
     return "";
 }
 

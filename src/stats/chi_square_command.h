@@ -11,7 +11,7 @@ namespace stats {
 // The menu command: the check list of the fitted distributions, the per-class
 // table of each ticked one written into the log behind the window, and the
 // summary, shown again while the user changes the reliability. The test counts
-// as done (LastStep 5, StepStatus 5 = 1 and 5.1 = 1) also when the list is
+// as done (a test step, the chi-square test marked) also when the list is
 // cancelled, which computes and shows nothing. Returns "".
 std::string ChiSquareTest(data::AppContext& ctx);
 

@@ -122,18 +122,16 @@ void NewTableFlags(data::AppContext& ctx) {
     auto& st = ctx.state;
     auto& md = ctx.cfg.menu.MenuDisabled;
     const auto e = [](int menu, int item) { return static_cast<size_t>(Entry(menu, item)); };
-    st.StepStatus[e(3, 2)] = 1;
-    st.LastStep() = 3;
-    st.StepStatus[3] = 2;
+    st.Steps.SetClassTableMade(true);
+    st.Steps.SetLast(data::Step::ClassTable);
+    st.Steps.SetClassTablePending(true);
     md[e(7, 2)] = 0;
-    st.StepStatus[e(2, 1)] = 0;
     md[e(2, 0)] = 1;
     md[e(5, 0)] = 1;
     md[e(6, 0)] = 1;
-    for (int k = 0; k <= 6; ++k) {
-        md[e(4, k)] = 0;
-        st.StepStatus[e(4, k)] = 0;
-    }
+    for (int k = 0; k <= 6; ++k) md[e(4, k)] = 0;
+    st.Steps.ClearFitted();
+    st.Steps.SetFitPending(0);
     st.ChiSquareValue.Redim(6);
     st.KsValue.Redim(6);
 }
@@ -143,7 +141,7 @@ void NewTableFlags(data::AppContext& ctx) {
 std::string ClassTableCommand(data::AppContext& ctx) {
     auto& st = ctx.state;
     auto& s = ctx.con.Screen();
-    const bool automatic = st.RunMode == "AutoExec";
+    const bool automatic = st.AutoRun;
 
     const ClassGuidance guidance = ClassCountGuidance(st.DataCount, st.DataStats.StdDev, ctx.trap);
     if (st.ClassCount == 0) st.ClassCount = guidance.Sturges;
@@ -176,8 +174,7 @@ std::string ClassTableCommand(data::AppContext& ctx) {
             outcome = ChangeNumberOfClasses(ctx);
             break;
         case 2:
-            outcome =
-                st.StepStatus[static_cast<size_t>(Entry(3, 2))] == 1 ? Outcome::Cancel : Outcome::Automatic;
+            outcome = st.Steps.ClassTableMade() ? Outcome::Cancel : Outcome::Automatic;
             break;
         case 3:
             outcome = Outcome::Advanced;

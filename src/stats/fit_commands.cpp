@@ -15,10 +15,10 @@ using ui::Entry;
 
 namespace {
 
-bool Automatic(const data::AppContext& ctx) { return ctx.state.RunMode == "AutoExec"; }
+bool Automatic(const data::AppContext& ctx) { return ctx.state.AutoRun; }
 
 const StatSummary& Moments(const data::AnalysisState& st) {
-    return FitMoments(st.DataConfig, st.DataStats, st.ClassStats);
+    return FitMoments(st.Kind, st.DataStats, st.ClassStats);
 }
 
 float Tolerance(const data::AppContext& ctx) {
@@ -31,9 +31,9 @@ void Store(data::AnalysisState& st, int k, FitArrays&& fit) {
     st.FitK[d] = std::move(fit.K);
     st.FitDensity[d] = std::move(fit.Density);
     st.FitProb[d] = std::move(fit.Prob);
-    st.LastStep() = 4;
-    st.StepStatus[4] = static_cast<std::int16_t>(k);
-    st.StepStatus[static_cast<size_t>(Entry(4, k))] = 1;
+    st.Steps.SetLast(data::Step::Fit);
+    st.Steps.SetFitPending(k);
+    st.Steps.SetFitted(k, true);
 }
 
 // A log-based fit of data holding a value <= 0: the hint, which the screen

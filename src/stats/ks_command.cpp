@@ -42,9 +42,9 @@ std::string KsTest(data::AppContext& ctx) {
         });
     }
 
-    st.LastStep() = 5;
-    st.StepStatus[5] = 2;
-    st.StepStatus[Entry(5, 2)] = 1;
+    st.Steps.SetLast(data::Step::Test);
+    st.Steps.SetLastTest(data::TestRun::Ks);
+    st.Steps.SetTestDone(data::TestRun::Ks, true);
     ctx.cfg.menu.MenuDisabled[Entry(7, 3)] = 0;
     return "";
 }

@@ -10,7 +10,7 @@ namespace stats {
 // The menu command: the check list of the fitted distributions, the per-value
 // table of each ticked one written into the log behind the window, and the
 // summary, shown again while the user changes the reliability. The test counts
-// as done (LastStep 5, StepStatus 5 = 2 and 5.2 = 1) and unlocks the
+// as done (a test step, the K-S test marked) and unlocks the
 // optimization (menu 7 item 3) also when the list is cancelled. Returns "".
 std::string KsTest(data::AppContext& ctx);
 

@@ -60,9 +60,8 @@ std::int16_t ShowStatistics(data::AppContext& ctx, int top, int bottom, const St
 
 std::string StatisticsCommand(data::AppContext& ctx) {
     auto& st = ctx.state;
-    DescriptiveStatistics(st.DataCount, st.DataValues, st.DataConfig, st.DataStats, st.NonPositiveCount,
-                          ctx.trap);
-    if (st.RunMode != "AutoExec") (void)ShowStatistics(ctx, 8, 22, st.DataStats, st.DataConfig);
+    DescriptiveStatistics(st.DataCount, st.DataValues, st.Kind, st.DataStats, st.NonPositiveCount, ctx.trap);
+    if (!st.AutoRun) (void)ShowStatistics(ctx, 8, 22, st.DataStats, st.KindText);
     ctx.cfg.menu.MenuDisabled[static_cast<size_t>(ui::Entry(3, 2))] = 0;
     return "";
 }

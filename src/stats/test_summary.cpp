@@ -19,7 +19,7 @@ constexpr int kListCount = 6;  // five distributions and OK
 
 }  // namespace
 
-bool AutoExecRunning(const data::AppContext& ctx) { return ctx.state.RunMode == "AutoExec"; }
+bool AutoExecRunning(const data::AppContext& ctx) { return ctx.state.AutoRun; }
 
 void PrintTestSummary(data::AppContext& ctx, std::string_view test, const std::vector<ui::CheckItem>& items,
                       const runtime::Array<float>& values, float reliability, float criticalA,
@@ -91,7 +91,7 @@ std::int16_t SelectDistributions(data::AppContext& ctx, std::string_view title,
         ui::DrawBox(ctx.con, 15, 37, 17, 44);
     }
     items.assign(kListCount, ui::CheckItem{});
-    (void)ui::SetupDistributionList(kListCount, items, ctx.cfg.menu, ctx.state.StepStatus);
+    (void)ui::SetupDistributionList(kListCount, items, ctx.cfg.menu, ctx.state.Steps.FittedSet());
     if (automatic) return kListCount;
     return ui::CheckList(ctx.con, ctx.cfg.colors, items, kListCount);
 }

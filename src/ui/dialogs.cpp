@@ -156,7 +156,7 @@ std::int16_t CheckList(platform::Console& con, const Colors& colors, std::vector
 }
 
 std::int16_t SetupDistributionList(int count, std::vector<CheckItem>& items, const MenuTable& menu,
-                                   const std::array<std::int16_t, kMenuEntries>& stepStatus) {
+                                   const std::array<bool, 6>& fitted) {
     if (count < 1) return 0;
     items.resize(static_cast<size_t>(count));
     for (int i = 1; i < count; ++i) {
@@ -165,7 +165,7 @@ std::int16_t SetupDistributionList(int count, std::vector<CheckItem>& items, con
         CheckItem& it = items[static_cast<size_t>(i - 1)];
         it.text = menu.MenuText[static_cast<size_t>(e)];
         it.hot = menu.HotKeys[static_cast<size_t>(e)];
-        if (stepStatus[static_cast<size_t>(e)] == 1) it.state = kTicked;
+        if (static_cast<size_t>(i) < fitted.size() && fitted[static_cast<size_t>(i)]) it.state = kTicked;
         it.row = i + 8;
         it.col = 28;
     }

@@ -62,9 +62,9 @@ struct CheckItem {
                                      std::vector<CheckItem>& items, std::int16_t current);
 
 // Fills items 1..count-1 with the distributions (the sub-items of menu 4),
-// ticking those marked fitted in stepStatus and leaving the other states as
+// ticking those marked fitted (by distribution number) and leaving the other states as
 // they are, and item count with the OK item. Returns 0.
 std::int16_t SetupDistributionList(int count, std::vector<CheckItem>& items, const MenuTable& menu,
-                                   const std::array<std::int16_t, kMenuEntries>& stepStatus);
+                                   const std::array<bool, 6>& fitted);
 
 }  // namespace ui

@@ -289,10 +289,10 @@ void ChooseSubItem(platform::Console& con, const Config& cfg, Selection& sel) {
 void ClosePullDown(platform::Console& con, const Config& cfg, MenuHooks& hooks) {
     con.Screen().CopyPage(7, 0);
     ShowClock(con, cfg.colors);
-    if (hooks.LastStep != nullptr && *hooks.LastStep != 0) {
+    if (hooks.ResultsPending && hooks.ResultsPending()) {
         if (hooks.ShowPendingResults) hooks.ShowPendingResults();
         DrawMenuBar(con, cfg, hooks.Trap);
-        *hooks.LastStep = 0;
+        if (hooks.ResultsShown) hooks.ResultsShown();
     }
     ShowClock(con, cfg.colors);
 }

@@ -15,10 +15,12 @@ namespace ui {
 struct MenuHooks {
     // Runs the command at (menu, item) and returns its text ("Exit" or "").
     std::function<std::string(int menu, int item)> RunCommand;
-    // Writes the results that LastStep announces into the work area.
+    // Whether a command left results to be shown.
+    std::function<bool()> ResultsPending;
+    // Writes the pending results into the work area.
     std::function<void()> ShowPendingResults;
-    // StepStatus entry 0; reset to 0 after the pending results are shown.
-    std::int16_t* LastStep = nullptr;
+    // Called once the results are shown and the bar redrawn: nothing is pending.
+    std::function<void()> ResultsShown;
     // Reports a colour statement of the menus that fails; without it the error propagates.
     runtime::ErrorTrap* Trap = nullptr;
 };

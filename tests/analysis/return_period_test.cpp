@@ -96,7 +96,7 @@ TEST(ComputeSse, ThreeObservationsWithNormal) {
     const Array<float> sorted = Sorted({3, 1, 2});
     const Moments m{2, 1, 0, 0, 0, 0};
     Array<float> r(3), e(3);
-    const float sse = ComputeSse(1, "Sample", m, sorted, r, e, trap);
+    const float sse = ComputeSse(1, stats::DataKindOf("Sample"), m, sorted, r, e, trap);
     EXPECT_NEAR(r(1), 2 - 0.6742, 5e-4);
     EXPECT_NEAR(r(2), 2, 1e-6);
     EXPECT_NEAR(r(3), 2 + 0.6742, 5e-4);
@@ -117,7 +117,7 @@ TEST(ComputeSse, AgreesWithDoublePrecisionForEveryDistribution) {
         for (int k = 1; k <= 5; ++k) {
             runtime::RecordingTrap trap;
             Array<float> r(200), e(200);
-            const float sse = ComputeSse(k, config, m, sorted, r, e, trap);
+            const float sse = ComputeSse(k, stats::DataKindOf(config), m, sorted, r, e, trap);
             double want = 0;
             for (int i = 1; i <= 200; ++i) {
                 const double ri = ValueD(k, 1 - i / 201.0, m);
@@ -134,8 +134,8 @@ TEST(ComputeSse, OnlyForValueFiles) {
     runtime::RecordingTrap trap;
     const Array<float> sorted = Sorted({1, 2, 3});
     Array<float> r(3), e(3);
-    EXPECT_EQ(ComputeSse(1, "Class", Moments{2, 1}, sorted, r, e, trap), 0);
-    EXPECT_EQ(ComputeSse(1, "Other", Moments{2, 1}, sorted, r, e, trap), 0);
+    EXPECT_EQ(ComputeSse(1, stats::DataKindOf("Class"), Moments{2, 1}, sorted, r, e, trap), 0);
+    EXPECT_EQ(ComputeSse(1, stats::DataKindOf("Other"), Moments{2, 1}, sorted, r, e, trap), 0);
     EXPECT_EQ(r(1), 0);
     EXPECT_EQ(e(1), 0);
 }
@@ -146,12 +146,12 @@ TEST(ChooseMoments, ByDataStructure) {
     data.LogCoefSkewness = 6;
     cls.Mean = 10;
     cls.LogStdDev = 50;
-    EXPECT_EQ(analysis::ChooseMoments("Sample", data, cls).Mean, 1);
-    EXPECT_EQ(analysis::ChooseMoments("", data, cls).LogCoefSkewness, 6);
-    EXPECT_EQ(analysis::ChooseMoments("Population", data, cls).Mean, 1);
-    EXPECT_EQ(analysis::ChooseMoments("Class", data, cls).Mean, 10);
-    EXPECT_EQ(analysis::ChooseMoments("Class", data, cls).LogStdDev, 50);
-    EXPECT_EQ(analysis::ChooseMoments("sample", data, cls).Mean, 0);
+    EXPECT_EQ(analysis::ChooseMoments(stats::DataKindOf("Sample"), data, cls).Mean, 1);
+    EXPECT_EQ(analysis::ChooseMoments(stats::DataKindOf(""), data, cls).LogCoefSkewness, 6);
+    EXPECT_EQ(analysis::ChooseMoments(stats::DataKindOf("Population"), data, cls).Mean, 1);
+    EXPECT_EQ(analysis::ChooseMoments(stats::DataKindOf("Class"), data, cls).Mean, 10);
+    EXPECT_EQ(analysis::ChooseMoments(stats::DataKindOf("Class"), data, cls).LogStdDev, 50);
+    EXPECT_EQ(analysis::ChooseMoments(stats::DataKindOf("sample"), data, cls).Mean, 0);
 }
 
 TEST(OptimalDistribution, CandidateRule) {

@@ -38,7 +38,7 @@ struct AutoExecute : Fixture {
 
 TEST_F(AutoExecute, StartUpRunsTheWholeChain) {
     LoadGuadalupe();
-    state.PendingCommand = "AutoCommand";
+    state.Startup = data::StartupRun::AutoExecute;
     con.Screen().CopyPage(0, 7);
     std::vector<std::string> hints;
     std::string lastWindow;
@@ -70,15 +70,15 @@ TEST_F(AutoExecute, StartUpRunsTheWholeChain) {
     EXPECT_EQ(LogAfter("optimization"), LogAfter("end"));
 
     // The state the chain leaves.
-    EXPECT_EQ(state.RunMode, "");
-    EXPECT_EQ(state.LastStep(), 7);
+    EXPECT_FALSE(state.AutoRun);
+    EXPECT_EQ(state.Steps.Last(), data::Step::Optimization);
     for (int k = 1; k <= 5; ++k) {
-        EXPECT_EQ(Ss(4, k), 1) << k;
+        EXPECT_TRUE(state.Steps.Fitted(k)) << k;
         EXPECT_NE(state.ChiSquareValue(k), 0) << k;
         EXPECT_NE(state.KsValue(k), 0) << k;
     }
-    EXPECT_EQ(state.StepStatus[3], 0);
-    EXPECT_EQ(state.StepStatus[4], 0);
+    EXPECT_FALSE(state.Steps.ClassTablePending());
+    EXPECT_EQ(state.Steps.FitPending(), 0);
     EXPECT_EQ(Md(5, 0), 0);
     EXPECT_EQ(Md(6, 0), 0);
     EXPECT_EQ(Md(2, 0), 1);  // menu 2 is left as it was
@@ -94,7 +94,7 @@ TEST_F(AutoExecute, ListCancelledRunsNothing) {
     EXPECT_EQ(shell::RunCommand(ctx, 7, 1), "");
     EXPECT_EQ(con.KeysLeft(), 0u);
     EXPECT_EQ(con.ExtraReads(), 0);
-    EXPECT_EQ(state.RunMode, "");
+    EXPECT_FALSE(state.AutoRun);
     EXPECT_EQ(state.DataStats.Mean, 0);
     EXPECT_NE(FindRow(" Auto Execute to Analysis Optimization "), 0);
     EXPECT_EQ(Cols(7, 15, 28), " Distribution ");
@@ -125,9 +125,9 @@ TEST_F(AutoExecute, UntickedStepsAreLeftOut) {
 
 TEST_F(AutoExecute, ClassFile) {
     state.DataFileName = std::string(QUORV_SOURCE_DIR) + "/examples/CLASS.DAT";
-    state.PendingCommand = state.DataFileName;
+    state.Startup = data::StartupRun::LoadFile;
     (void)data::LoadDataFile(ctx, shell::ClassFileHooks());
-    state.LastStep() = 0;
+    state.Steps.SetLast(data::Step::None);
     const std::vector<ui::CheckItem> items = analysis::AutoExecuteItems(ctx);
     ASSERT_EQ(items.size(), 12u);
     EXPECT_EQ(items[analysis::kAutoKs - 1].state, ui::kUnavailable);
@@ -135,12 +135,12 @@ TEST_F(AutoExecute, ClassFile) {
     EXPECT_EQ(items[analysis::kAutoChiSquare - 1].state, ui::kTicked);
     EXPECT_EQ(items[analysis::kAutoPrinter - 1].state, ui::kUnticked);
 
-    state.PendingCommand = "AutoCommand";
+    state.Startup = data::StartupRun::AutoExecute;
     con.Type({"x"});
     (void)Run();
     EXPECT_EQ(steps, (std::vector<std::string>{"list", "Normal", "Log-Normal", "EV I", "PT III", "Log-PT III",
                                                "chi-square", "return periods", "end"}));
-    EXPECT_EQ(state.LastStep(), 5);
+    EXPECT_EQ(state.Steps.Last(), data::Step::Test);
 }
 
 }  // namespace

@@ -61,17 +61,17 @@ TEST(SseListing, RowsOfFour) {
 struct Optimization : Fixture {
     void Chain() {
         LoadValues("Sample", {"12", "15", "17", "18", "21", "22", "25", "31", "40"});
-        state.RunMode = "AutoExec";
+        state.AutoRun = true;
         (void)shell::RunCommand(ctx, 3, 1);
         (void)shell::RunCommand(ctx, 3, 2);
         for (int k = 1; k <= 5; ++k) {
             (void)stats::RunFit(ctx, k);
-            state.StepStatus[4] = 0;
+            state.Steps.SetFitPending(0);
         }
         (void)shell::RunCommand(ctx, 5, 1);
         (void)shell::RunCommand(ctx, 5, 2);
-        state.RunMode.clear();
-        state.LastStep() = 0;
+        state.AutoRun = false;
+        state.Steps.SetLast(data::Step::None);
         trap.codes.clear();
         // The log as it stands before the command.
         con.Screen().CopyPage(0, 7);
@@ -88,15 +88,17 @@ TEST_F(Optimization, ListingsWindowAndVerdict) {
     EXPECT_EQ(con.ExtraReads(), 0);
     ASSERT_EQ(hints.size(), 2u);
     EXPECT_EQ(hints[1].substr(0, 40), " Please press any key to continue ......");
-    EXPECT_EQ(state.LastStep(), 7);
+    EXPECT_EQ(state.Steps.Last(), data::Step::Optimization);
 
     // The five SSEs, as the listing computes them.
-    const analysis::Moments m = analysis::ChooseMoments("Sample", state.DataStats, state.ClassStats);
+    const analysis::Moments m =
+        analysis::ChooseMoments(stats::DataKindOf("Sample"), state.DataStats, state.ClassStats);
     std::array<float, 6> sse{};
     for (int k = 1; k <= 5; ++k) {
         Array<float> r(9), e(9);
         runtime::RecordingTrap t;
-        sse[static_cast<size_t>(k)] = analysis::ComputeSse(k, "Sample", m, state.SortedData, r, e, t);
+        sse[static_cast<size_t>(k)] =
+            analysis::ComputeSse(k, stats::DataKindOf("Sample"), m, state.SortedData, r, e, t);
     }
     // The log (page 7) ends with the listing of Log-Pearson III: nine values, two full rows and one of one.
     const int last = FindRow("Analysis of Optimization of your select Distribution is : Log-Pearson III", 7);
@@ -131,7 +133,7 @@ TEST_F(Optimization, ListingsWindowAndVerdict) {
 
 TEST_F(Optimization, OnlyTickedAndFittedTakePart) {
     Chain();
-    Ss(4, 2) = 0;  // Log-Normal not fitted: unavailable, dashes in UnSelectColor
+    state.Steps.SetFitted(2, false);  // Log-Normal not fitted: unavailable, dashes in UnSelectColor
     // Start on OK; Down wraps to Normal, Space unticks it.
     con.Type({platform::keys::kDown, platform::keys::kSpace, kEnter, "x"});
     (void)analysis::OptimizationAnalysis(ctx);
@@ -146,7 +148,7 @@ TEST_F(Optimization, OnlyTickedAndFittedTakePart) {
 TEST_F(Optimization, NoCandidateWithoutKs) {
     Chain();
     state.KsCritical = 0;
-    state.RunMode = "AutoExec";
+    state.AutoRun = true;
     (void)analysis::OptimizationAnalysis(ctx);
     EXPECT_EQ(Cols(18, 1, 52), "│         Cannot find Optimization of Distribution. ");
     EXPECT_EQ(con.ExtraReads(), 0);  // no list and no key wait
@@ -161,7 +163,7 @@ TEST_F(Optimization, EscInListShowsNothing) {
     EXPECT_EQ(con.KeysLeft(), 0u);
     EXPECT_EQ(con.ExtraReads(), 0);
     EXPECT_TRUE(con.Screen().PageCells(7) == log);
-    EXPECT_EQ(state.LastStep(), 0);
+    EXPECT_EQ(state.Steps.Last(), data::Step::None);
     EXPECT_EQ(FindRow(" Analysis of Optimization of Distribution "), 0);
     EXPECT_NE(con.Screen().PageCells(0), before);  // the list's window only
     EXPECT_NE(FindRow(" Optimization of Distribution "), 0);

@@ -16,18 +16,18 @@ using platform::keys::kEnter;
 // Mean 100, standard deviation 20, no skew; Normal and EV I fitted.
 struct ReturnPeriod : Fixture {
     ReturnPeriod() {
-        state.DataConfig = "Sample";
+        state.SetDataConfig("Sample");
         state.DataStats.Mean = 100;
         state.DataStats.StdDev = 20;
         state.DataStats.LogMean = 4.6f;
         state.DataStats.LogStdDev = 0.2f;
-        Ss(4, 1) = 1;
-        Ss(4, 3) = 1;
+        state.Steps.SetFitted(1, true);
+        state.Steps.SetFitted(3, true);
     }
 };
 
 TEST_F(ReturnPeriod, WindowBeforeAnyTest) {
-    state.RunMode = "AutoExec";
+    state.AutoRun = true;
     EXPECT_EQ(analysis::ReturnPeriodAnalysis(ctx), "");
     EXPECT_NE(Row(3).find(" Analysis of Return period "), std::string::npos) << Row(3);
     EXPECT_EQ(Cols(4, 5, 76), "Distribution     Normal   Log-Normal      EV I       PT III   Log-PT III");
@@ -62,7 +62,7 @@ TEST_F(ReturnPeriod, WindowBeforeAnyTest) {
 }
 
 TEST_F(ReturnPeriod, TestResultsAndWideValues) {
-    state.RunMode = "AutoExec";
+    state.AutoRun = true;
     state.ChiSquareValue(1) = 2.5f;
     state.ChiSquareValue(4) = 3.25f;
     state.ChiCritical2 = 6.251f;
@@ -128,12 +128,12 @@ TEST_F(ReturnPeriod, MenuPlace) {
 }
 
 TEST_F(ReturnPeriod, ClassFileUsesClassMomentsAndOtherStructuresZero) {
-    state.RunMode = "AutoExec";
-    state.DataConfig = "Class";
+    state.AutoRun = true;
+    state.SetDataConfig("Class");
     state.ClassStats.Mean = 1000;
     (void)analysis::ReturnPeriodAnalysis(ctx);
     EXPECT_EQ(Cols(12, 17, 28), "     1000.00");
-    state.DataConfig = "Unknown";
+    state.SetDataConfig("Unknown");
     (void)analysis::ReturnPeriodAnalysis(ctx);
     EXPECT_EQ(Cols(12, 17, 28), "        0.00");
     EXPECT_EQ(Cols(12, 29, 40), "        1.00");

@@ -45,7 +45,7 @@ struct Fixture {
             cfg.menu.MenuText[static_cast<size_t>(ui::Entry(4, k))] = names[k];
             cfg.menu.HotKeys[static_cast<size_t>(ui::Entry(4, k))] = hots[k];
         }
-        state.DataConfig = "Sample";
+        state.SetDataConfig("Sample");
         state.DataCount = 44;
         state.DataFileName = "T.DAT";
         SetClasses(10, {20, 23.4f, 22, 18.6f, 16});
@@ -80,7 +80,7 @@ struct Fixture {
     }
 
     void Fit(std::initializer_list<int> dists) {
-        for (int k : dists) state.StepStatus[static_cast<size_t>(ui::Entry(4, k))] = 1;
+        for (int k : dists) state.Steps.SetFitted(k, true);
     }
 
     std::int16_t& Color(int element) { return cfg.colors.GraphicColor[static_cast<size_t>(element)]; }

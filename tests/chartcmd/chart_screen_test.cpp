@@ -279,10 +279,10 @@ TEST_F(ChartTest, StatisticsRecordFollowsTheDataConfiguration) {
     ASSERT_EQ(Frequency(NoLegend()), "");
     EXPECT_EQ(Count(30, 10, 639, 465, Color(1)), 0);
     EXPECT_TRUE(trap.codes.empty()) << "points without a value are left out silently";
-    state.DataConfig = "Class";
+    state.SetDataConfig("Class");
     ASSERT_EQ(Frequency(NoLegend()), "");
     EXPECT_GT(Count(30, 10, 639, 465, Color(1)), 200);
-    state.DataConfig = "Other";
+    state.SetDataConfig("Other");
     ASSERT_EQ(Cumulative(NoLegend()), "");
     EXPECT_EQ(Count(30, 10, 639, 465, Color(1)), 0);
 }
@@ -345,7 +345,7 @@ TEST_F(ChartTest, TextScreenRebuiltOnPageSevenAndClockSuspended) {
 }
 
 TEST_F(ChartTest, ClassFileStatusLineHasNoClassCount) {
-    state.DataConfig = "Class";
+    state.SetDataConfig("Class");
     ASSERT_EQ(Frequency(), "");
     EXPECT_EQ(Cols(24, 1, 52, 7), "<DATA=Class>   <Total Data= 44 >   <File Name=T.DAT>");
 }

@@ -29,7 +29,7 @@ struct DialogTest : chart_fixture::Fixture, testing::Test {
 
     std::int16_t Run(const std::vector<std::string>& k) {
         con.Type(k);
-        return GraphicColorSet(con, cfg, state.StepStatus, states, colors, types);
+        return GraphicColorSet(con, cfg, state.Steps.FittedSet(), states, colors, types);
     }
 };
 

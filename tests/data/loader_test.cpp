@@ -29,9 +29,9 @@ struct LoaderFixture {
 
     void Load(const std::string& name, const std::string& bytes) {
         state.DataFileName = dir.Write(name, bytes);
-        state.PendingCommand = state.DataFileName;
+        state.Startup = data::StartupRun::LoadFile;
         (void)data::LoadDataFile(ctx);
-        state.PendingCommand.clear();
+        state.Startup = data::StartupRun::None;
     }
 
     std::vector<float> Values(const runtime::Array<float>& a) const { return a.Elements(); }
@@ -48,12 +48,12 @@ TEST(LoadDataFile, FreeFormatValuesAreReadAndSorted) {
         f.Load("six.dat", "[Config]" + e + "DataConfig=Sample" + e + "DataNumber=6" + e + e + "[Data]" + e +
                               "3 1, 2 6" + e + "5" + e + "4" + e);
         EXPECT_TRUE(f.trap.codes.empty());
-        EXPECT_EQ(f.state.DataConfig, "Sample");
+        EXPECT_EQ(f.state.KindText, "Sample");
         EXPECT_EQ(f.state.DataCount, 6);
         EXPECT_EQ(f.Values(f.state.DataValues), (std::vector<float>{0, 3, 1, 2, 6, 5, 4}));
         EXPECT_EQ(f.Values(f.state.SortedData), (std::vector<float>{6, 1, 2, 3, 4, 5, 6}));
-        EXPECT_EQ(f.state.StepStatus[1], 1);
-        EXPECT_EQ(f.state.LastStep(), 1);
+        EXPECT_TRUE(f.state.Steps.LoadPending());
+        EXPECT_EQ(f.state.Steps.Last(), data::Step::Load);
         EXPECT_EQ(f.state.ClassCount, 0);
     }
 }
@@ -102,10 +102,10 @@ TEST(LoadDataFile, ClassFile) {
 TEST(LoadDataFile, MissingKindKeepsThePreviousOne) {
     LoaderFixture f;
     f.Load("a.dat", "[Config]\r\nDataNumber=1\r\n\r\n[Data]\r\n5\r\n");
-    EXPECT_EQ(f.state.DataConfig, "Sample");
+    EXPECT_EQ(f.state.KindText, "Sample");
     f.Load("b.dat", "[Config]\r\nDataConfig=Population\r\nDataNumber=1\r\n\r\n[Data]\r\n5\r\n");
     f.Load("c.dat", "[Config]\r\nDataNumber=2\r\n\r\n[Data]\r\n5 6\r\n");
-    EXPECT_EQ(f.state.DataConfig, "Population");
+    EXPECT_EQ(f.state.KindText, "Population");
     EXPECT_EQ(f.state.DataCount, 2);
 }
 
@@ -113,11 +113,11 @@ TEST(LoadDataFile, MissingKindKeepsThePreviousOne) {
 TEST(LoadDataFile, UnknownKindLoadsNothing) {
     LoaderFixture f;
     f.Load("a.dat", "[Config]\r\nDataNumber=2\r\n\r\n[Data]\r\n5 6\r\n");
-    f.state.StepStatus[1] = 0;
+    f.state.Steps.SetLoadPending(false);
     f.Load("b.dat", "[Config]\r\nDataConfig=sample\r\nDataNumber=3\r\n\r\n[Data]\r\n1 2 3\r\n");
-    EXPECT_EQ(f.state.DataConfig, "sample");
+    EXPECT_EQ(f.state.KindText, "sample");
     EXPECT_EQ(f.Values(f.state.DataValues), (std::vector<float>{0, 5, 6}));
-    EXPECT_EQ(f.state.StepStatus[1], 1);
+    EXPECT_TRUE(f.state.Steps.LoadPending());
 }
 
 // Fewer values than announced: error 62 once per missing value, those values 0.
@@ -149,16 +149,16 @@ TEST(LoadDataFile, RefusedFilesKeepTheData) {
         SCOPED_TRACE(what);
         LoaderFixture f;
         f.Load("good.dat", "[Config]\r\nDataNumber=2\r\n\r\n[Data]\r\n5 6\r\n");
-        f.state.StepStatus[1] = 0;
-        f.state.LastStep() = 0;
+        f.state.Steps.SetLoadPending(false);
+        f.state.Steps.SetLast(data::Step::None);
         f.state.NonPositiveCount = 1;  // as the statistics of the data in force left it
         f.con.Type({"\r"});
         f.Load("bad.dat", bytes);
         EXPECT_EQ(f.state.NonPositiveCount, 1);
-        EXPECT_EQ(f.state.DataConfig, "Sample");
+        EXPECT_EQ(f.state.KindText, "Sample");
         EXPECT_EQ(f.state.DataCount, 2);
         EXPECT_EQ(f.Values(f.state.DataValues), (std::vector<float>{0, 5, 6}));
-        EXPECT_EQ(f.state.StepStatus[1], 0);
+        EXPECT_FALSE(f.state.Steps.LoadPending());
         EXPECT_EQ(f.con.KeysLeft(), 0u);
         EXPECT_NE(RowText(f.con.Screen(), 0, 11).find("bad.dat"), std::string::npos);
     }
@@ -216,7 +216,7 @@ TEST(LoadDataFile, ValueFileFlags) {
 // Counts stand in the free format: a blank, the digits, a blank.
 TEST(DrawStatusLine, BothVariants) {
     LoaderFixture f;
-    f.state.DataConfig = "Sample";
+    f.state.SetDataConfig("Sample");
     f.state.DataCount = 30;
     f.state.ClassCount = 7;
     f.state.DataFileName = "flows.dat";

@@ -112,7 +112,7 @@ bool RunCase(App& app, const Case& c, const TempDir& dir) {
     if (mainLoop) {
         const std::string& atExitKey = app.shown[app.shown.size() - 2];
         EXPECT_NE(atExitKey.find("File  Info"), std::string::npos) << c.name << "\n" << atExitKey;
-        EXPECT_EQ(app.state.PendingCommand, "") << c.name;
+        EXPECT_EQ(app.state.Startup, data::StartupRun::None) << c.name;
     }
     return mainLoop;
 }

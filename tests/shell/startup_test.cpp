@@ -142,9 +142,9 @@ TEST(Startup, LoadsCommandLineFile) {
     ASSERT_TRUE(shell::Startup(app.ctx, {"GUADALUP.DAT"}, {}));
     EXPECT_EQ(app.state.DataCount, 44);
     EXPECT_EQ(app.state.SortedData(1), 1730.0f);
-    EXPECT_EQ(app.state.LastStep(), 0);
-    EXPECT_EQ(app.state.StepStatus[1], 0);
-    EXPECT_EQ(app.state.PendingCommand, "");
+    EXPECT_EQ(app.state.Steps.Last(), data::Step::None);
+    EXPECT_FALSE(app.state.Steps.LoadPending());
+    EXPECT_EQ(app.state.Startup, data::StartupRun::None);
     EXPECT_EQ(app.cfg.menu.MenuDisabled[Entry(3, 0)], 0);
     EXPECT_NE(RowText(app.con.Screen(), 0, 24).find("<DATA=Sample>   <Total Data= 44 >"), std::string::npos);
 }
@@ -161,7 +161,7 @@ TEST(Startup, RefusedCommandLineFileRunsNoAnalysis) {
     ASSERT_TRUE(shell::Startup(app.ctx, {"NODATA.DAT", "/A"}, {}));
     EXPECT_TRUE(app.trap.codes.empty());
     EXPECT_EQ(app.con.KeysLeft(), 0u);
-    EXPECT_EQ(app.state.RunMode, "");
+    EXPECT_FALSE(app.state.AutoRun);
     for (int row = 2; row <= 23; ++row)
         EXPECT_EQ(RowText(app.con.Screen(), 0, row).find_first_not_of(' '), std::string::npos) << row;
     EXPECT_EQ(app.cfg.menu.MenuDisabled[Entry(3, 0)], 1);

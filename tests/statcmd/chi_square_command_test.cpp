@@ -66,9 +66,9 @@ TEST(ChiSquareTest, TestsTheFittedDistributions) {
     EXPECT_EQ(f.Cols(15, 10, 25), std::string(16, ' '));
     EXPECT_EQ(f.PageText(1), f.PageText(0));
 
-    EXPECT_EQ(f.state.LastStep(), 5);
-    EXPECT_EQ(f.state.StepStatus[5], 1);
-    EXPECT_EQ(f.Ss(5, 1), 1);
+    EXPECT_EQ(f.state.Steps.Last(), data::Step::Test);
+    EXPECT_EQ(f.state.Steps.LastTest(), data::TestRun::ChiSquare);
+    EXPECT_TRUE(f.state.Steps.TestDone(data::TestRun::ChiSquare));
 }
 
 // Yes reads a new reliability, the summary is shown again with it, clamped
@@ -101,22 +101,22 @@ TEST(ChiSquareTest, CancelledListMarksTheTestDone) {
     EXPECT_TRUE(f.trap.codes.empty());
     EXPECT_EQ(f.state.WorkRow, 2);
     EXPECT_EQ(f.Cols(6, 25, 53).find("Analysis"), std::string::npos);
-    EXPECT_EQ(f.state.LastStep(), 5);
-    EXPECT_EQ(f.state.StepStatus[5], 1);
-    EXPECT_EQ(f.Ss(5, 1), 1);
+    EXPECT_EQ(f.state.Steps.Last(), data::Step::Test);
+    EXPECT_EQ(f.state.Steps.LastTest(), data::TestRun::ChiSquare);
+    EXPECT_TRUE(f.state.Steps.TestDone(data::TestRun::ChiSquare));
 }
 
 // The automatic analysis reads no key: the fitted distributions are tested
 // and the summary is shown once.
 TEST(ChiSquareTest, AutomaticRun) {
     Fitted f;
-    f.state.RunMode = "AutoExec";
+    f.state.AutoRun = true;
     EXPECT_EQ(stats::ChiSquareTest(f.ctx), "");
     EXPECT_EQ(f.con.ExtraReads(), 0);
     EXPECT_GT(f.state.ChiSquareValue(1), 0.0f);
     EXPECT_GT(f.state.ChiSquareValue(3), 0.0f);
     EXPECT_NE(f.Row(6).find(" Analysis of Chi-Square Test "), std::string::npos);
-    EXPECT_EQ(f.Ss(5, 1), 1);
+    EXPECT_TRUE(f.state.Steps.TestDone(data::TestRun::ChiSquare));
 }
 
 // The table is read through IniPath at every run; a missing section gives 0,

@@ -17,9 +17,9 @@ namespace {
 struct Guadalupe : Fixture {
     Guadalupe() {
         LoadGuadalupe();
-        state.RunMode = "AutoExec";
+        state.AutoRun = true;
         (void)stats::StatisticsCommand(ctx);
-        state.RunMode.clear();
+        state.AutoRun = false;
     }
 
     // Runs the command on a script and checks that it read exactly the script.
@@ -63,9 +63,9 @@ TEST(ClassTableCommand, FirstTableWithTheDefaultCount) {
         if (c.count == 6) {
             EXPECT_EQ(f.Counts(), kSturgesCounts);
         }
-        EXPECT_EQ(f.state.LastStep(), 3);
-        EXPECT_EQ(f.state.StepStatus[3], 2);
-        EXPECT_EQ(f.Ss(3, 2), 1);
+        EXPECT_EQ(f.state.Steps.Last(), data::Step::ClassTable);
+        EXPECT_TRUE(f.state.Steps.ClassTablePending());
+        EXPECT_TRUE(f.state.Steps.ClassTableMade());
         // The grouped statistics are shown over the dialog.
         EXPECT_EQ(f.Cols(8, 25, 55), " Statistical Analysis of Class ");
     }
@@ -78,17 +78,17 @@ TEST(ClassTableCommand, KeepingTheDefaultLeavesAnExistingTable) {
     for (const auto& keys : scripts) {
         Guadalupe f;
         f.Run({kEnter, kEnter});
-        f.state.LastStep() = 0;
-        f.state.StepStatus[3] = 0;
-        f.Ss(4, 2) = 1;
+        f.state.Steps.SetLast(data::Step::None);
+        f.state.Steps.SetClassTablePending(false);
+        f.state.Steps.SetFitted(2, true);
         f.Md(5, 0) = 0;
         const auto bounds = f.state.ClassBound.Elements();
         f.Run(keys);
         EXPECT_EQ(f.state.ClassCount, 6);
         EXPECT_EQ(f.state.ClassBound.Elements(), bounds);
-        EXPECT_EQ(f.state.LastStep(), 0);
-        EXPECT_EQ(f.state.StepStatus[3], 0);
-        EXPECT_EQ(f.Ss(4, 2), 1);
+        EXPECT_EQ(f.state.Steps.Last(), data::Step::None);
+        EXPECT_FALSE(f.state.Steps.ClassTablePending());
+        EXPECT_TRUE(f.state.Steps.Fitted(2));
         EXPECT_EQ(f.Md(5, 0), 0);
     }
 }
@@ -99,7 +99,7 @@ TEST(ClassTableCommand, EscBeforeAnyTable) {
     f.Run({kEsc});
     EXPECT_TRUE(f.state.ClassBound.Empty());
     EXPECT_EQ(f.state.ClassCount, 6);
-    EXPECT_EQ(f.state.LastStep(), 0);
+    EXPECT_EQ(f.state.Steps.Last(), data::Step::None);
     EXPECT_EQ(f.Md(4, 0), 1);
 }
 
@@ -107,32 +107,29 @@ TEST(ClassTableCommand, EscBeforeAnyTable) {
 TEST(ClassTableCommand, NewTableClearsFitsAndTests) {
     Guadalupe f;
     f.Run({kEnter, kEnter});
-    for (int k = 1; k <= 5; ++k) f.Ss(4, k) = 1;
-    f.state.StepStatus[4] = 3;
+    for (int k = 1; k <= 5; ++k) f.state.Steps.SetFitted(k, true);
+    f.state.Steps.SetFitPending(3);
     f.Md(4, 3) = 1;
     f.Md(2, 0) = f.Md(5, 0) = f.Md(6, 0) = 0;
     f.Md(7, 2) = 1;
-    f.Ss(2, 1) = 1;
     f.state.ChiSquareValue(1) = 3.5f;
     f.state.KsValue(2) = 0.25f;
-    f.state.LastStep() = 0;
+    f.state.Steps.SetLast(data::Step::None);
 
     f.Run({Alt('Y'), "8", kEnter, kEnter});
     EXPECT_EQ(f.state.ClassCount, 8);
-    for (int k = 0; k <= 6; ++k) {
-        EXPECT_EQ(f.Md(4, k), 0) << k;
-        EXPECT_EQ(f.Ss(4, k), 0) << k;
-    }
+    for (int k = 0; k <= 6; ++k) EXPECT_EQ(f.Md(4, k), 0) << k;
+    for (int k = 1; k <= 5; ++k) EXPECT_FALSE(f.state.Steps.Fitted(k)) << k;
+    EXPECT_EQ(f.state.Steps.FitPending(), 0);
     EXPECT_EQ(f.Md(2, 0), 1);
     EXPECT_EQ(f.Md(5, 0), 1);
     EXPECT_EQ(f.Md(6, 0), 1);
     EXPECT_EQ(f.Md(7, 2), 0);
-    EXPECT_EQ(f.Ss(2, 1), 0);
     EXPECT_EQ(f.state.ChiSquareValue.Elements(), std::vector<float>(7, 0.0f));
     EXPECT_EQ(f.state.KsValue.Elements(), std::vector<float>(7, 0.0f));
-    EXPECT_EQ(f.state.LastStep(), 3);
-    EXPECT_EQ(f.state.StepStatus[3], 2);
-    EXPECT_EQ(f.Ss(3, 2), 1);
+    EXPECT_EQ(f.state.Steps.Last(), data::Step::ClassTable);
+    EXPECT_TRUE(f.state.Steps.ClassTablePending());
+    EXPECT_TRUE(f.state.Steps.ClassTableMade());
     // Percentages of 44 values and the grouped statistics of the new table.
     EXPECT_NEAR(f.state.ClassCumPercent(8), 100.0f, 1e-4f);
     EXPECT_GT(f.state.ClassStats.Mean, 0.0f);
@@ -148,7 +145,7 @@ TEST(ClassTableCommand, AdvancedSetting) {
     EXPECT_EQ(f.Counts(), (std::vector<std::int16_t>{0, 23, 10, 9, 1, 0, 0, 0, 0, 1}));
     EXPECT_FLOAT_EQ(f.state.ClassPercent(1), 23.0f / 44 * 100);
     EXPECT_FLOAT_EQ(f.state.ClassStats.Mean, 27727.27f);  // (23*1e4 + 10*3e4 + 9*5e4 + 7e4 + 17e4) / 44
-    EXPECT_EQ(f.state.LastStep(), 3);
+    EXPECT_EQ(f.state.Steps.Last(), data::Step::ClassTable);
 }
 
 // A count below 2 and a step of 0 or less are refused in the dialog and asked again.
@@ -173,14 +170,14 @@ TEST(ClassTableCommand, AdvancedSettingRefusesBadInput) {
         EXPECT_THROW((void)stats::ClassTableCommand(f.ctx), platform::ScriptExhausted);
         EXPECT_EQ(f.Cols(19, 17, 16 + static_cast<int>(std::string(c.message).size())), c.message);
         EXPECT_EQ(f.Cols(9, 32, 48), " Advance Setting ");
-        EXPECT_EQ(f.state.LastStep(), 0);
+        EXPECT_EQ(f.state.Steps.Last(), data::Step::None);
     }
 }
 
 // The automatic analysis: the window with its guidance, no key read, the default count.
 TEST(ClassTableCommand, AutomaticAnalysis) {
     Guadalupe f;
-    f.state.RunMode = "AutoExec";
+    f.state.AutoRun = true;
     f.Run({});
     EXPECT_EQ(f.Cols(7, 33, 49), " Number of Class ");
     EXPECT_EQ(f.Cols(9, 3, 42), " The selection of the class interval ...");
@@ -191,10 +188,10 @@ TEST(ClassTableCommand, AutomaticAnalysis) {
     EXPECT_EQ(f.Cols(16, 18, 61), " Do you want to change number of Classes ...");
     EXPECT_EQ(f.Trimmed(25), " <Yes=Change> <No=Default> <Alt+A=Advance setting> <Esc=Cancel>");
     EXPECT_EQ(f.Counts(), kSturgesCounts);
-    EXPECT_EQ(f.state.LastStep(), 3);
+    EXPECT_EQ(f.state.Steps.Last(), data::Step::ClassTable);
 
     // A second automatic run keeps the table.
-    f.state.LastStep() = 0;
+    f.state.Steps.SetLast(data::Step::None);
     f.Run({});
-    EXPECT_EQ(f.state.LastStep(), 0);
+    EXPECT_EQ(f.state.Steps.Last(), data::Step::None);
 }

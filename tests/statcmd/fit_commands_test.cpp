@@ -18,12 +18,12 @@ namespace {
 struct Classified : Fixture {
     Classified() {
         LoadGuadalupe();
-        state.RunMode = "AutoExec";
+        state.AutoRun = true;
         (void)stats::StatisticsCommand(ctx);
         (void)stats::ClassTableCommand(ctx);
-        state.RunMode.clear();
-        state.LastStep() = 0;
-        state.StepStatus[3] = 0;
+        state.AutoRun = false;
+        state.Steps.SetLast(data::Step::None);
+        state.Steps.SetClassTablePending(false);
     }
 };
 
@@ -73,13 +73,13 @@ TEST(FitCommands, EachFitStoresItsArraysAndFlags) {
     for (int k = 1; k <= 5; ++k) {
         SCOPED_TRACE(k);
         Classified f;
-        f.Ss(4, 1) = 1;  // an earlier fit stays marked
+        f.state.Steps.SetFitted(1, true);  // an earlier fit stays marked
         EXPECT_EQ(stats::RunFit(f.ctx, k), "");
         EXPECT_EQ(f.Trimmed(25), kHints[k]);
-        EXPECT_EQ(f.state.LastStep(), 4);
-        EXPECT_EQ(f.state.StepStatus[4], k);
-        EXPECT_EQ(f.Ss(4, k), 1);
-        EXPECT_EQ(f.Ss(4, 1), 1);
+        EXPECT_EQ(f.state.Steps.Last(), data::Step::Fit);
+        EXPECT_EQ(f.state.Steps.FitPending(), k);
+        EXPECT_TRUE(f.state.Steps.Fitted(k));
+        EXPECT_TRUE(f.state.Steps.Fitted(1));
         const auto d = static_cast<size_t>(k);
         EXPECT_EQ(f.state.FitK[d].Upper(), 6);
         EXPECT_EQ(f.state.FitDensity[d].Upper(), 6);
@@ -124,15 +124,15 @@ TEST(FitCommands, LogFitsRefuseNonPositiveData) {
             Classified f;
             f.state.NonPositiveCount = 1;
             f.state.LP3Alpha = 7;
-            if (automatic) f.state.RunMode = "AutoExec";
+            if (automatic) f.state.AutoRun = true;
             if (!automatic) f.con.Type({kEnter});
             EXPECT_EQ(stats::RunFit(f.ctx, k), "");
             EXPECT_EQ(f.Trimmed(25), stats::kNoLogHint);
             EXPECT_EQ(f.con.KeysLeft(), 0u);
             EXPECT_EQ(f.con.ExtraReads(), 0);
-            EXPECT_EQ(f.state.LastStep(), 0);
-            EXPECT_EQ(f.state.StepStatus[4], 0);
-            EXPECT_EQ(f.Ss(4, k), 0);
+            EXPECT_EQ(f.state.Steps.Last(), data::Step::None);
+            EXPECT_EQ(f.state.Steps.FitPending(), 0);
+            EXPECT_FALSE(f.state.Steps.Fitted(k));
             EXPECT_TRUE(f.state.FitK[static_cast<size_t>(k)].Empty());
             EXPECT_EQ(f.state.LP3Alpha, 7);
         }

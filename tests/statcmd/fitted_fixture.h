@@ -47,15 +47,15 @@ inline std::string IniText() {
 struct Fitted : statcmd_fixture::Fixture {
     Fitted() {
         LoadGuadalupe();
-        state.RunMode = "AutoExec";
+        state.AutoRun = true;
         (void)stats::StatisticsCommand(ctx);
         (void)stats::ClassTableCommand(ctx);
         (void)stats::RunFit(ctx, 1);
         (void)stats::RunFit(ctx, 3);
-        state.RunMode.clear();
-        state.LastStep() = 0;
-        state.StepStatus[3] = 0;
-        state.StepStatus[4] = 0;
+        state.AutoRun = false;
+        state.Steps.SetLast(data::Step::None);
+        state.Steps.SetClassTablePending(false);
+        state.Steps.SetFitPending(0);
         const char letters[] = " NLEPO";
         for (int k = 1; k <= 5; ++k) cfg.menu.HotKeys[static_cast<size_t>(Entry(4, k))] = {1, letters[k]};
         cfg.menu.MenuText[Entry(5, 1)] = "Chi-Square";

@@ -59,9 +59,9 @@ TEST(KsTest, TestsTheFittedDistributions) {
     EXPECT_EQ(f.Cols(13, 62, 68), verdict(1));
     EXPECT_EQ(f.Cols(14, 62, 68), verdict(3));
 
-    EXPECT_EQ(f.state.LastStep(), 5);
-    EXPECT_EQ(f.state.StepStatus[5], 2);
-    EXPECT_EQ(f.Ss(5, 2), 1);
+    EXPECT_EQ(f.state.Steps.Last(), data::Step::Test);
+    EXPECT_EQ(f.state.Steps.LastTest(), data::TestRun::Ks);
+    EXPECT_TRUE(f.state.Steps.TestDone(data::TestRun::Ks));
     EXPECT_EQ(f.Md(7, 3), 0);
 }
 
@@ -88,16 +88,16 @@ TEST(KsTest, CancelledListMarksTheTestDone) {
     for (int d = 1; d <= 5; ++d) EXPECT_EQ(f.state.KsValue(d), 0.0f);
     EXPECT_EQ(f.state.KsCritical, 0.0f);
     EXPECT_EQ(f.state.WorkRow, 2);
-    EXPECT_EQ(f.state.LastStep(), 5);
-    EXPECT_EQ(f.state.StepStatus[5], 2);
-    EXPECT_EQ(f.Ss(5, 2), 1);
+    EXPECT_EQ(f.state.Steps.Last(), data::Step::Test);
+    EXPECT_EQ(f.state.Steps.LastTest(), data::TestRun::Ks);
+    EXPECT_TRUE(f.state.Steps.TestDone(data::TestRun::Ks));
     EXPECT_EQ(f.Md(7, 3), 0);
 }
 
 // In the automatic analysis no key is read and the summary is shown once.
 TEST(KsTest, AutomaticRun) {
     Fitted f;
-    f.state.RunMode = "AutoExec";
+    f.state.AutoRun = true;
     EXPECT_EQ(stats::KsTest(f.ctx), "");
     EXPECT_EQ(f.con.ExtraReads(), 0);
     EXPECT_GT(f.state.KsValue(1), 0.0f);

@@ -18,7 +18,7 @@ namespace {
 struct TwoClasses : Fixture {
     TwoClasses() {
         auto& st = state;
-        st.DataConfig = "Sample";
+        st.SetDataConfig("Sample");
         st.DataCount = 2;
         st.DataFileName = "two.dat";
         st.ClassCount = 2;
@@ -78,8 +78,8 @@ TEST(ShowPendingResults, FitTableAndParameterLine) {
         TwoClasses f;
         f.state.WorkRow = 5;
         f.state.WorkCol = 1;
-        f.state.LastStep() = 4;
-        f.state.StepStatus[4] = static_cast<std::int16_t>(c.k);
+        f.state.Steps.SetLast(data::Step::Fit);
+        f.state.Steps.SetFitPending(c.k);
         shell::ShowPendingResults(f.ctx);
         EXPECT_EQ(f.Trimmed(5), "");
         EXPECT_EQ(f.Trimmed(6),
@@ -93,7 +93,7 @@ TEST(ShowPendingResults, FitTableAndParameterLine) {
         }
         EXPECT_EQ(f.state.WorkRow, withLine ? 12 : 11);
         EXPECT_EQ(f.state.WorkCol, 1);
-        EXPECT_EQ(f.state.StepStatus[4], 0);
+        EXPECT_EQ(f.state.Steps.FitPending(), 0);
         EXPECT_EQ(f.con.Screen().AttrAt(6, 2), 0x07);
         // The first fit shown unlocks the tests, the charts and menu 2.
         EXPECT_EQ(f.Md(2, 0), 0);
@@ -107,8 +107,8 @@ TEST(ShowPendingResults, UnlockOnlyWhileTestsAreLocked) {
     TwoClasses f;
     f.Md(5, 0) = 0;
     f.Md(2, 0) = 1;
-    f.state.LastStep() = 4;
-    f.state.StepStatus[4] = 1;
+    f.state.Steps.SetLast(data::Step::Fit);
+    f.state.Steps.SetFitPending(1);
     shell::ShowPendingResults(f.ctx);
     EXPECT_EQ(f.Md(2, 0), 1);
     EXPECT_EQ(f.Md(6, 0), 1);
@@ -122,8 +122,8 @@ TEST(ShowPendingResults, ClassTableIntoTheLog) {
     f.con.Screen().Print("menu bar");
     f.state.WorkRow = 22;
     f.state.WorkCol = 1;
-    f.state.LastStep() = 3;
-    f.state.StepStatus[3] = 2;
+    f.state.Steps.SetLast(data::Step::ClassTable);
+    f.state.Steps.SetClassTablePending(true);
     shell::ShowPendingResults(f.ctx);
     EXPECT_EQ(f.Trimmed(24), "<DATA=Sample>   <Total Data= 2 >   <Class= 2 >   <File Name=two.dat>");
     EXPECT_EQ(f.Trimmed(1), "menu bar");
@@ -132,10 +132,10 @@ TEST(ShowPendingResults, ClassTableIntoTheLog) {
     EXPECT_EQ(f.Trimmed(22), "   2        10 to       20     1    50.00%  100.00%");
     EXPECT_EQ(f.Trimmed(23), "");
     EXPECT_EQ(f.state.WorkRow, 23);
-    EXPECT_EQ(f.state.StepStatus[3], 0);
+    EXPECT_FALSE(f.state.Steps.ClassTablePending());
 
     // Without the mark nothing is printed.
-    f.state.LastStep() = 3;
+    f.state.Steps.SetLast(data::Step::ClassTable);
     shell::ShowPendingResults(f.ctx);
     EXPECT_EQ(f.state.WorkRow, 23);
 }
@@ -151,14 +151,14 @@ TEST(StatisticsChain, GuadalupeFromLoadToTheFiveFits) {
         screen.CopyPage(0, 7);
         EXPECT_EQ(shell::RunCommand(f.ctx, menu, item), "");
         screen.CopyPage(7, 0);
-        if (f.state.LastStep() != 0) shell::ShowPendingResults(f.ctx);
-        f.state.LastStep() = 0;
+        if (f.state.Steps.Last() != data::Step::None) shell::ShowPendingResults(f.ctx);
+        f.state.Steps.SetLast(data::Step::None);
     };
     data::SetValueFileFlags(f.cfg.menu);
     f.state.DataFileName = std::string(QUORV_SOURCE_DIR) + "/examples/GUADALUP.DAT";
-    f.state.PendingCommand = f.state.DataFileName;
+    f.state.Startup = data::StartupRun::LoadFile;
     run(1, 1);
-    f.state.PendingCommand.clear();
+    f.state.Startup = data::StartupRun::None;
     EXPECT_EQ(f.state.DataCount, 44);
 
     f.con.Type({kEnter});

@@ -38,11 +38,11 @@ struct Fixture {
     // Loads a file as start-up does (no dialog) and clears what the load left pending.
     void LoadFile(const std::string& path) {
         state.DataFileName = path;
-        state.PendingCommand = path;
+        state.Startup = data::StartupRun::LoadFile;
         (void)data::LoadDataFile(ctx);
-        state.PendingCommand.clear();
-        state.StepStatus[1] = 0;
-        state.LastStep() = 0;
+        state.Startup = data::StartupRun::None;
+        state.Steps.SetLoadPending(false);
+        state.Steps.SetLast(data::Step::None);
     }
 
     void LoadValues(const std::string& kind, const std::vector<std::string>& values) {
@@ -69,9 +69,6 @@ struct Fixture {
     }
     [[nodiscard]] std::int16_t& Md(int menu, int item) {
         return cfg.menu.MenuDisabled[static_cast<size_t>(ui::Entry(menu, item))];
-    }
-    [[nodiscard]] std::int16_t& Ss(int menu, int item) {
-        return state.StepStatus[static_cast<size_t>(ui::Entry(menu, item))];
     }
 };
 

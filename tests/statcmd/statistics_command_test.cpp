@@ -65,7 +65,7 @@ TEST(ShowStatistics, ReturnsTheChosenButton) {
 TEST(StatisticsCommand, AutomaticAnalysisShowsNoWindow) {
     Fixture f;
     f.LoadValues("Population", {"1", "2", "3", "4", "5"});
-    f.state.RunMode = "AutoExec";
+    f.state.AutoRun = true;
     f.Md(3, 2) = 1;
     const std::string before = f.Row(8);
     EXPECT_EQ(stats::StatisticsCommand(f.ctx), "");

@@ -77,7 +77,8 @@ TEST(DescriptiveStatistics, OneToFiveAsSampleAndPopulation) {
         RecordingTrap trap;
         StatSummary s;
         std::int16_t nonPositive = -1;
-        DescriptiveStatistics(5, Values({1.0f, 2.0f, 3.0f, 4.0f, 5.0f}), c.structure, s, nonPositive, trap);
+        DescriptiveStatistics(5, Values({1.0f, 2.0f, 3.0f, 4.0f, 5.0f}), stats::DataKindOf(c.structure), s,
+                              nonPositive, trap);
         EXPECT_EQ(trap.codes, Codes{});
         EXPECT_EQ(nonPositive, 0);
         EXPECT_EQ(Fixed(s.Mean, 5), c.mean);
@@ -108,7 +109,7 @@ TEST(DescriptiveStatistics, GuadalupeAgreesWithDoublePrecision) {
     StatSummary s;
     std::int16_t nonPositive = -1;
     const auto values = stats_test::GuadalupeValues();
-    DescriptiveStatistics(44, values, "Sample", s, nonPositive, trap);
+    DescriptiveStatistics(44, values, stats::DataKindOf("Sample"), s, nonPositive, trap);
     EXPECT_EQ(trap.codes, Codes{});
     EXPECT_EQ(nonPositive, 0);
 
@@ -147,7 +148,8 @@ TEST(DescriptiveStatistics, FieldsLeftAlone) {
         RecordingTrap trap;
         StatSummary s = Marked();
         std::int16_t nonPositive = 0;
-        DescriptiveStatistics(5, Values({1.0f, 0.0f, 3.0f, -4.0f, 5.0f}), "Sample", s, nonPositive, trap);
+        DescriptiveStatistics(5, Values({1.0f, 0.0f, 3.0f, -4.0f, 5.0f}), stats::DataKindOf("Sample"), s,
+                              nonPositive, trap);
         EXPECT_EQ(trap.codes, Codes{});
         EXPECT_EQ(nonPositive, 2);
         EXPECT_FLOAT_EQ(s.Mean, 1.0f);
@@ -161,7 +163,7 @@ TEST(DescriptiveStatistics, FieldsLeftAlone) {
         RecordingTrap trap;
         StatSummary s = Marked();
         std::int16_t nonPositive = 7;
-        DescriptiveStatistics(2, Values({1.0f, 3.0f}), structure, s, nonPositive, trap);
+        DescriptiveStatistics(2, Values({1.0f, 3.0f}), stats::DataKindOf(structure), s, nonPositive, trap);
         EXPECT_EQ(nonPositive, 0);
         StatSummary want = Marked();
         want.Mean = 2.0f;
@@ -180,7 +182,8 @@ TEST(DescriptiveStatistics, ArithmeticFaultsLeaveTheirFields) {
         RecordingTrap trap;
         StatSummary s = Marked();
         std::int16_t nonPositive = 0;
-        DescriptiveStatistics(3, Values({1.0f, 2.0f, 4.0f}), "Sample", s, nonPositive, trap);
+        DescriptiveStatistics(3, Values({1.0f, 2.0f, 4.0f}), stats::DataKindOf("Sample"), s, nonPositive,
+                              trap);
         EXPECT_EQ(trap.codes, (Codes{ErrorCode::DivisionByZero, ErrorCode::DivisionByZero}));
         EXPECT_EQ(s.Kurtosis, -1006.0f);
         EXPECT_EQ(s.LogKurtosis, -1012.0f);
@@ -196,7 +199,8 @@ TEST(DescriptiveStatistics, ArithmeticFaultsLeaveTheirFields) {
         RecordingTrap trap;
         StatSummary s = Marked();
         std::int16_t nonPositive = 0;
-        DescriptiveStatistics(4, Values({1.0f, 1.0f, 1.0f, 1.0f}), "Sample", s, nonPositive, trap);
+        DescriptiveStatistics(4, Values({1.0f, 1.0f, 1.0f, 1.0f}), stats::DataKindOf("Sample"), s,
+                              nonPositive, trap);
         EXPECT_EQ(trap.codes, Codes(4, ErrorCode::DivisionByZero));
         EXPECT_EQ(s.StdDev, 0.0f);
         EXPECT_EQ(s.CoefSkewness, -1005.0f);
@@ -209,7 +213,8 @@ TEST(DescriptiveStatistics, ArithmeticFaultsLeaveTheirFields) {
         RecordingTrap trap;
         StatSummary s = Marked();
         std::int16_t nonPositive = 3;
-        DescriptiveStatistics(0, runtime::Array<float>(0), "Population", s, nonPositive, trap);
+        DescriptiveStatistics(0, runtime::Array<float>(0), stats::DataKindOf("Population"), s, nonPositive,
+                              trap);
         EXPECT_EQ(nonPositive, 0);
         EXPECT_EQ(s.Mean, -1000.0f);
         ASSERT_FALSE(trap.codes.empty());
@@ -229,7 +234,8 @@ TEST(DescriptiveStatistics, LongSeriesKurtosis) {
     RecordingTrap trap;
     StatSummary s;
     std::int16_t nonPositive = 0;
-    DescriptiveStatistics(static_cast<std::int16_t>(n), values, "Sample", s, nonPositive, trap);
+    DescriptiveStatistics(static_cast<std::int16_t>(n), values, stats::DataKindOf("Sample"), s, nonPositive,
+                          trap);
     EXPECT_EQ(trap.codes, Codes{});
     const Moments ref = Reference(x, true);
     EXPECT_NEAR(s.Kurtosis, ref.kurt, ref.kurt * 1e-5);

@@ -141,7 +141,7 @@ Table GuadalupeTable() {
     Table t;
     RecordingTrap trap;
     const auto values = stats_test::GuadalupeValues();
-    stats::DescriptiveStatistics(44, values, "Sample", t.moments, t.nonPositive, trap);
+    stats::DescriptiveStatistics(44, values, stats::DataKindOf("Sample"), t.moments, t.nonPositive, trap);
     t.n = stats::SturgesClasses(44);
     t.bounds.Redim(t.n);
     Array<std::int16_t> numbers(t.n);
@@ -196,8 +196,8 @@ TEST(Fits, NormalAgainstDouble) {
 TEST(Fits, SymmetricTableGivesEqualTails) {
     RecordingTrap trap;
     Table t;
-    stats::DescriptiveStatistics(5, Values({1.0f, 2.0f, 3.0f, 4.0f, 5.0f}), "Sample", t.moments,
-                                 t.nonPositive, trap);
+    stats::DescriptiveStatistics(5, Values({1.0f, 2.0f, 3.0f, 4.0f, 5.0f}), stats::DataKindOf("Sample"),
+                                 t.moments, t.nonPositive, trap);
     t.n = 5;
     t.bounds = Elements({0.5f, 1.5f, 2.5f, 3.5f, 4.5f, 5.5f});
     const auto fit = stats::NormalFit(t.n, t.bounds, t.moments, trap);

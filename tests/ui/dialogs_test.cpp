@@ -110,14 +110,14 @@ TEST(AskYesNo, DrawsTheWindow) {
 }
 
 // The distribution list with the given states set beforehand and the
-// distributions marked fitted in StepStatus.
+// distributions marked fitted.
 std::vector<ui::CheckItem> DistributionList(std::vector<std::int16_t> callerStates, std::vector<int> fitted) {
     const ui::Config cfg = menu_fixture::StandardConfig();
-    std::array<std::int16_t, ui::kMenuEntries> stepStatus{};
-    for (int k : fitted) stepStatus[static_cast<size_t>(ui::Entry(4, k))] = 1;
+    std::array<bool, 6> marks{};
+    for (int k : fitted) marks[static_cast<size_t>(k)] = true;
     std::vector<ui::CheckItem> items(callerStates.size());
     for (size_t i = 0; i < callerStates.size(); ++i) items[i].state = callerStates[i];
-    EXPECT_EQ(ui::SetupDistributionList(6, items, cfg.menu, stepStatus), 0);
+    EXPECT_EQ(ui::SetupDistributionList(6, items, cfg.menu, marks), 0);
     return items;
 }
 

@@ -93,8 +93,9 @@ struct MenuApp {
             commands.emplace_back(m, j);
             return command ? command(m, j) : std::string();
         },
+        [this] { return lastStep != 0; },
         [this] { ++pendingShown; },
-        &lastStep,
+        [this] { lastStep = 0; },
     };
 };
 

@@ -196,7 +196,7 @@ TEST(PullDownMenu, EscRestoresTheScreenCellForCell) {
 }
 
 // A command that leaves results: its windows go, the results are shown,
-// the bar is redrawn with the flags it changed, and LastStep is reset.
+// the bar is redrawn with the flags it changed, and nothing is left pending.
 TEST(PullDownMenu, ShowsPendingResultsAndRedrawsTheBar) {
     MenuApp app;
     menu_fixture::LockAllButFirst(app.cfg);

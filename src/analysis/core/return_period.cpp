@@ -16,16 +16,12 @@ using runtime::Single;
 using stats::FrequencyFactorP3;
 using stats::NormalDeviate;
 
-bool IsValueFile(std::string_view dataConfig) {
-    return dataConfig == "Population" || dataConfig == "Sample" || dataConfig.empty();
-}
-
-Moments ChooseMoments(std::string_view dataConfig, const stats::StatSummary& dataStats,
+Moments ChooseMoments(stats::DataKind kind, const stats::StatSummary& dataStats,
                       const stats::StatSummary& classStats) {
     const stats::StatSummary* s = nullptr;
-    if (IsValueFile(dataConfig))
+    if (stats::HoldsValues(kind))
         s = &dataStats;
-    else if (dataConfig == "Class")
+    else if (kind == stats::DataKind::Class)
         s = &classStats;
     if (s == nullptr) return {};
     return {s->Mean, s->StdDev, s->CoefSkewness, s->LogMean, s->LogStdDev, s->LogCoefSkewness};
@@ -83,9 +79,9 @@ float ExpectedAtProbability(int k, float p, const Moments& m, ErrorTrap& trap) {
     return value;
 }
 
-float ComputeSse(int k, std::string_view dataConfig, const Moments& m, const Array<float>& sorted,
-                 Array<float>& r, Array<float>& e, ErrorTrap& trap) {
-    if (!IsValueFile(dataConfig)) return 0;
+float ComputeSse(int k, stats::DataKind kind, const Moments& m, const Array<float>& sorted, Array<float>& r,
+                 Array<float>& e, ErrorTrap& trap) {
+    if (!stats::HoldsValues(kind)) return 0;
     int n = 0;
     trap.Run([&] { n = Cint(sorted(0)); });
     trap.Run([&] { e(0) = 0; });

@@ -4,10 +4,10 @@
 #pragma once
 
 #include <array>
-#include <string_view>
 
 #include "runtime/error_trap.h"
 #include "runtime/num.h"
+#include "stats/core/data_kind.h"
 #include "stats/core/stat_summary.h"
 
 namespace analysis {
@@ -22,13 +22,10 @@ struct Moments {
     float LogCoefSkewness = 0;
 };
 
-// Value files ("Population", "Sample" or "") take the moments of dataStats,
-// class files ("Class") those of classStats; any other structure gives zeros.
-[[nodiscard]] Moments ChooseMoments(std::string_view dataConfig, const stats::StatSummary& dataStats,
+// Value files (stats::HoldsValues) take the moments of dataStats, class files
+// those of classStats; any other kind gives zeros.
+[[nodiscard]] Moments ChooseMoments(stats::DataKind kind, const stats::StatSummary& dataStats,
                                     const stats::StatSummary& classStats);
-
-// True for "Population", "Sample" and "".
-[[nodiscard]] bool IsValueFile(std::string_view dataConfig);
 
 // The value of distribution k (1..5) for the return period t, in single
 // precision. A failing statement goes to `trap` and leaves its part 0;
@@ -43,8 +40,8 @@ struct Moments {
 // r(i), the expected value at the Weibull plotting position 1 - i / (n + 1),
 // and e(i) = (sorted(i) - r(i))^2, with e(0) their sum, which is returned.
 // r and e must hold 0..n. Nothing is computed for a data structure other
-// than a value file (the result is then 0).
-[[nodiscard]] float ComputeSse(int k, std::string_view dataConfig, const Moments& m,
+// than a series of values (the result is then 0).
+[[nodiscard]] float ComputeSse(int k, stats::DataKind kind, const Moments& m,
                                const runtime::Array<float>& sorted, runtime::Array<float>& r,
                                runtime::Array<float>& e, runtime::ErrorTrap& trap);
 

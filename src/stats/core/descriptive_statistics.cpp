@@ -10,8 +10,8 @@ using runtime::Pow;
 using runtime::Single;
 using runtime::Sqr;
 
-void DescriptiveStatistics(std::int16_t count, const Array<float>& values, std::string_view structure,
-                           StatSummary& s, std::int16_t& nonPositiveCount, ErrorTrap& trap) {
+void DescriptiveStatistics(std::int16_t count, const Array<float>& values, DataKind kind, StatSummary& s,
+                           std::int16_t& nonPositiveCount, ErrorTrap& trap) {
     const int n = count;
     // Running sums are singles, rounded after every addition.
     float sum = 0, s2 = 0, s3 = 0, s4 = 0;
@@ -43,7 +43,7 @@ void DescriptiveStatistics(std::int16_t count, const Array<float>& values, std::
     }
 
     // Each field uses the stored single value of the fields before it.
-    if (structure == "Population") {
+    if (kind == DataKind::Population) {
         trap.Run([&] { s.Variance = Single(Num(s2) / n); });
         trap.Run([&] { s.StdDev = Single(Sqr(s.Variance)); });
         trap.Run([&] { s.CoefVariation = Single(Num(s.StdDev) / s.Mean); });
@@ -58,7 +58,7 @@ void DescriptiveStatistics(std::int16_t count, const Array<float>& values, std::
             trap.Run([&] { s.LogKurtosis = Single(Num(l4) / n); });
             trap.Run([&] { s.LogCoefKurtosis = Single(Num(s.LogKurtosis) / Pow(s.LogStdDev, 4)); });
         }
-    } else if (structure == "Sample" || structure.empty()) {
+    } else if (kind == DataKind::Sample || kind == DataKind::None) {
         // The integer factors become singles before use. N squared is formed in
         // 32 bits so that series of more than 181 values do not overflow.
         const auto n1 = static_cast<float>(n - 1);

@@ -35,9 +35,8 @@ float NormalCdf(float z) {
 
 float NormalPdf(float z) { return Single(Exp(-(Num(z) * z) / 2) / Sqr(kTwoPi)); }
 
-const StatSummary& FitMoments(std::string_view dataConfig, const StatSummary& dataStats,
-                              const StatSummary& classStats) {
-    return dataConfig == "Class" ? classStats : dataStats;
+const StatSummary& FitMoments(DataKind kind, const StatSummary& dataStats, const StatSummary& classStats) {
+    return kind == DataKind::Class ? classStats : dataStats;
 }
 
 namespace {

@@ -3,10 +3,10 @@
 
 #include <cstdint>
 #include <optional>
-#include <string_view>
 
 #include "runtime/error_trap.h"
 #include "runtime/num.h"
+#include "stats/core/data_kind.h"
 #include "stats/core/fit_types.h"
 #include "stats/core/stat_summary.h"
 
@@ -20,8 +20,8 @@ namespace stats {
 [[nodiscard]] float NormalPdf(float z);
 
 // The moments every fit works from: the class statistics for a class file
-// (data config "Class"), otherwise the statistics of the values.
-[[nodiscard]] const StatSummary& FitMoments(std::string_view dataConfig, const StatSummary& dataStats,
+// (kind Class), otherwise the statistics of the values.
+[[nodiscard]] const StatSummary& FitMoments(DataKind kind, const StatSummary& dataStats,
                                             const StatSummary& classStats);
 
 // Normal fit of the classes 1..n with upper bounds bounds(1..n): K is the
