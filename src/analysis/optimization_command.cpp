@@ -10,7 +10,6 @@
 #include "runtime/number_format.h"
 #include "stats/test_summary.h"
 #include "ui/primitives.h"
-#include "ui/screen_printer.h"
 
 namespace analysis {
 
@@ -23,15 +22,39 @@ namespace {
 
 constexpr int kListCount = 6;
 
-void Colors(data::AppContext& ctx, int fg) {
-    ctx.trap.Run([&] { ctx.con.Screen().Color(fg, ctx.cfg.colors.MenuBack); });
-}
-
 const std::string& ItemText(const data::AppContext& ctx, int k) {
     return ctx.cfg.menu.MenuText[static_cast<size_t>(Entry(4, k))];
 }
 
 }  // namespace
+
+void PrintOptimizationWindow(runtime::Printer& out, const data::AnalysisState& st,
+                             const std::array<float, 6>& sse, const ui::MenuTable& menu) {
+    using runtime::Ink;
+    out.OpenWindow(" Analysis of Optimization of Distribution ", 6, 1, 21, 80);
+    DrawTestBlock(out, st, 8);
+    out.SetInk(Ink::Normal);
+    out.At(16, 5, runtime::Cp437("SSE Σ(O-R)² "));
+    std::array<bool, 6> fitted{};
+    for (int k = 1; k <= 5; ++k) {
+        const auto d = static_cast<size_t>(k);
+        fitted[d] = IsFitted(st, k);
+        out.SetInk(ColumnInk(st, k));
+        out.Text(fitted[d] && sse[d] != 0 ? CellText(" #######.###", sse[d]) : std::string("     ---    "));
+    }
+    const Verdict verdict = OptimalDistribution(sse, fitted, StateTests(st));
+
+    out.SetInk(Ink::Hot);
+    if (verdict.sse > 0) {
+        out.At(18, 5,
+               " Optimization of Distribution is " +
+                   menu.MenuText[static_cast<size_t>(Entry(4, verdict.best))] +
+                   runtime::Cp437(", Σ (O-R)² = ") + FormatNumber(verdict.sse));
+    } else {
+        out.At(18, 10, " Cannot find Optimization of Distribution.");
+    }
+    out.CloseWindow();
+}
 
 void PrintSseListing(runtime::Printer& out, std::string_view name, int count, const Array<float>& sorted,
                      const Array<float>& r, const Array<float>& e, runtime::ErrorTrap& trap) {
@@ -63,7 +86,6 @@ void PrintSseListing(runtime::Printer& out, std::string_view name, int count, co
 
 std::string OptimizationAnalysis(data::AppContext& ctx) {
     auto& st = ctx.state;
-    const auto& colors = ctx.cfg.colors;
     std::vector<ui::CheckItem> items;
     if (stats::SelectDistributions(ctx, " Optimization of Distribution ", items) != kListCount) return "";
 
@@ -76,35 +98,11 @@ std::string OptimizationAnalysis(data::AppContext& ctx) {
         Array<float> r(st.DataCount);
         Array<float> e(st.DataCount);
         sse[static_cast<size_t>(k)] = ComputeSse(k, st.Kind, m, st.SortedData, r, e, ctx.trap);
-        ui::ScreenPrinter out(ctx.con);
-        PrintSseListing(out, ItemText(ctx, k), st.DataCount, st.SortedData, r, e, ctx.trap);
+        PrintSseListing(ctx.Out(), ItemText(ctx, k), st.DataCount, st.SortedData, r, e, ctx.trap);
         stats::EndLogReport(ctx);
     }
 
-    Colors(ctx, colors.MenuFore);
-    ctx.trap.Run(
-        [&] { ui::DrawTitledBox(ctx.con, " Analysis of Optimization of Distribution ", 6, 1, 21, 80); });
-    DrawTestBlock(ctx, 8);
-    Colors(ctx, colors.MenuFore);
-    PrintAt(ctx, 16, 5, runtime::Cp437("SSE Σ(O-R)² "));
-    std::array<bool, 6> fitted{};
-    for (int k = 1; k <= 5; ++k) {
-        const auto d = static_cast<size_t>(k);
-        fitted[d] = IsFitted(st, k);
-        ColumnColors(ctx, k);
-        ctx.con.Screen().Print(fitted[d] && sse[d] != 0 ? CellText(" #######.###", sse[d])
-                                                        : std::string("     ---    "));
-    }
-    const Verdict verdict = OptimalDistribution(sse, fitted, StateTests(st));
-
-    Colors(ctx, colors.HotKeyColor);
-    if (verdict.sse > 0) {
-        PrintAt(ctx, 18, 5,
-                " Optimization of Distribution is " + ItemText(ctx, verdict.best) +
-                    runtime::Cp437(", Σ (O-R)² = ") + FormatNumber(verdict.sse));
-    } else {
-        PrintAt(ctx, 18, 10, " Cannot find Optimization of Distribution.");
-    }
+    PrintOptimizationWindow(ctx.Out(), st, sse, ctx.cfg.menu);
     st.Steps.SetLast(data::Step::Optimization);
     if (!stats::AutoExecRunning(ctx)) {
         ui::ShowHint(ctx.con, " Please press any key to continue ......");

@@ -3,6 +3,7 @@
 // that names the best of those that passed the tests.
 #pragma once
 
+#include <array>
 #include <string>
 
 #include "data/app_context.h"
@@ -15,6 +16,11 @@ namespace analysis {
 void PrintSseListing(runtime::Printer& out, std::string_view name, int count,
                      const runtime::Array<float>& sorted, const runtime::Array<float>& r,
                      const runtime::Array<float>& e, runtime::ErrorTrap& trap);
+
+// The window " Analysis of Optimization of Distribution ": the test results,
+// the SSE of each distribution (sse[1..5]) and the verdict.
+void PrintOptimizationWindow(runtime::Printer& out, const data::AnalysisState& st,
+                             const std::array<float, 6>& sse, const ui::MenuTable& menu);
 
 // The check list of the fitted distributions (not while the automatic
 // analysis runs), the listing of each ticked one written into the log behind

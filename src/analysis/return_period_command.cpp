@@ -27,17 +27,16 @@ void Colors(data::AppContext& ctx, int fg) {
     ctx.trap.Run([&] { ctx.con.Screen().Color(fg, ctx.cfg.colors.MenuBack); });
 }
 
-void Print(data::AppContext& ctx, std::string_view text) { ctx.con.Screen().Print(text); }
-
 // A test value or critical value, or the dashes of one not computed.
 std::string Cell(float v) { return v != 0 ? CellText("  ####.#####", v) : std::string(kNotComputed); }
 
 // The five values of period t in the column colours, from the cursor on.
-void PrintValues(data::AppContext& ctx, float t, const Moments& m) {
+void PrintValues(runtime::Printer& out, const data::AnalysisState& st, float t, const Moments& m,
+                 runtime::ErrorTrap& trap) {
     for (int k = 1; k <= 5; ++k) {
-        const float x = ReturnPeriodValue(k, t, m, ctx.trap);
-        ColumnColors(ctx, k);
-        Print(ctx, CellText(" ########.##", x));
+        const float x = ReturnPeriodValue(k, t, m, trap);
+        out.SetInk(ColumnInk(st, k));
+        out.Text(CellText(" ########.##", x));
     }
 }
 
@@ -75,56 +74,74 @@ TestResults StateTests(const data::AnalysisState& st) {
 
 bool IsFitted(const data::AnalysisState& st, int k) { return st.Steps.Fitted(k); }
 
-void ColumnColors(data::AppContext& ctx, int k) {
-    Colors(ctx, IsFitted(ctx.state, k) ? ctx.cfg.colors.MenuFore : ctx.cfg.colors.UnSelectColor);
+runtime::Ink ColumnInk(const data::AnalysisState& st, int k) {
+    return IsFitted(st, k) ? runtime::Ink::Normal : runtime::Ink::Dim;
 }
 
-void DrawTestBlock(data::AppContext& ctx, int top) {
-    const auto& st = ctx.state;
-    const int fore = ctx.cfg.colors.MenuFore;
-    Colors(ctx, fore);
-    PrintAt(ctx, top, 5, "Distribution");
+void DrawTestBlock(runtime::Printer& out, const data::AnalysisState& st, int top) {
+    using runtime::Ink;
+    out.SetInk(Ink::Normal);
+    out.At(top, 5, "Distribution");
     for (int k = 1; k <= 5; ++k) {
-        ColumnColors(ctx, k);
-        Print(ctx, FormatTemplate("  \\        \\", {std::string(kShortTitles[static_cast<size_t>(k)])}));
+        out.SetInk(ColumnInk(st, k));
+        out.Text(FormatTemplate("  \\        \\", {std::string(kShortTitles[static_cast<size_t>(k)])}));
     }
     // One row of a label and five cells.
     auto row = [&](int r, int col, std::string_view label, auto value) {
-        Colors(ctx, fore);
-        PrintAt(ctx, r, col, label);
+        out.SetInk(Ink::Normal);
+        out.At(r, col, label);
         for (int k = 1; k <= 5; ++k) {
-            ColumnColors(ctx, k);
-            Print(ctx, Cell(value(k)));
+            out.SetInk(ColumnInk(st, k));
+            out.Text(Cell(value(k)));
         }
     };
-    Colors(ctx, fore);
-    PrintAt(ctx, top + 1, 25, "Reliability of Chi-Square = " + FormatNumber(st.ChiReliability));
+    out.SetInk(Ink::Normal);
+    out.At(top + 1, 25, "Reliability of Chi-Square = " + FormatNumber(st.ChiReliability));
     row(top + 2, 5, "  Observed  ", [&](int k) { return Element(st.ChiSquareValue, k); });
     row(top + 3, 5, "  Critical  ", [&](int k) { return k <= 3 ? st.ChiCritical2 : st.ChiCritical3; });
-    Colors(ctx, fore);
-    PrintAt(ctx, top + 4, 27, "Reliability of K-S Test = " + FormatNumber(st.KsReliability));
+    out.SetInk(Ink::Normal);
+    out.At(top + 4, 27, "Reliability of K-S Test = " + FormatNumber(st.KsReliability));
     row(top + 5, 5, "  Observed  ", [&](int k) { return Element(st.KsValue, k); });
     row(top + 6, 5, "  Critical  ", [&](int) { return st.KsCritical; });
+}
+
+void PrintReturnPeriodWindow(runtime::Printer& out, const data::AnalysisState& st, runtime::ErrorTrap& trap) {
+    using runtime::Ink;
+    out.OpenWindow(" Analysis of Return period ", 3, 1, 22, 80);
+    DrawTestBlock(out, st, 4);
+
+    const Moments m = StateMoments(st);
+    out.SetInk(Ink::Normal);
+    out.At(11, 5, " Return T   ");
+    for (int i = 0; i < 5; ++i) {
+        out.SetInk(Ink::Normal);
+        out.At(12 + i, 5, FormatTemplate(" ##### Years", kPeriods[i]));
+        PrintValues(out, st, kPeriods[i], m, trap);
+    }
+}
+
+void PrintTypedReturnPeriod(runtime::Printer& out, const data::AnalysisState& st, float t,
+                            runtime::ErrorTrap& trap) {
+    out.ReuseRow(18);
+    if (t > 1 && t < 10000000) {
+        out.At(18, 2, FormatTemplate("#######.# Years", t));
+        PrintValues(out, st, t, StateMoments(st), trap);
+    } else {
+        out.At(18, 5, "Error! You input year of Return Preiod is " + FormatNumber(t));
+    }
 }
 
 std::string ReturnPeriodAnalysis(data::AppContext& ctx) {
     auto& st = ctx.state;
     auto& s = ctx.con.Screen();
+    auto& out = ctx.Out();
     const int fore = ctx.cfg.colors.MenuFore;
-    Colors(ctx, fore);
-    ctx.trap.Run([&] { ui::DrawTitledBox(ctx.con, " Analysis of Return period ", 3, 1, 22, 80); });
-    DrawTestBlock(ctx, 4);
+    PrintReturnPeriodWindow(out, st, ctx.trap);
 
-    const Moments m = StateMoments(st);
-    Colors(ctx, fore);
-    PrintAt(ctx, 11, 5, " Return T   ");
-    for (int i = 0; i < 5; ++i) {
-        Colors(ctx, fore);
-        PrintAt(ctx, 12 + i, 5, FormatTemplate(" ##### Years", kPeriods[i]));
-        PrintValues(ctx, kPeriods[i], m);
+    if (st.AutoRun) {
+        out.CloseWindow();
+        return "";
     }
-
-    if (st.AutoRun) return "";
     ui::ShowHint(ctx.con, " Please input number of year ......                 <Enter=Cancel> ");
     for (;;) {
         Colors(ctx, fore);
@@ -136,13 +153,9 @@ std::string ReturnPeriodAnalysis(data::AppContext& ctx) {
         if (text.empty()) break;
         float t = 0;
         ctx.trap.Run([&] { t = runtime::Single(runtime::NumberValue(text)); });
-        if (t > 1 && t < 10000000) {
-            PrintAt(ctx, 18, 2, FormatTemplate("#######.# Years", t));
-            PrintValues(ctx, t, m);
-        } else {
-            PrintAt(ctx, 18, 5, "Error! You input year of Return Preiod is " + FormatNumber(t));
-        }
+        PrintTypedReturnPeriod(out, st, t, ctx.trap);
     }
+    out.CloseWindow();
     return "";
 }
 

@@ -8,6 +8,7 @@
 
 #include "analysis/core/return_period.h"
 #include "data/app_context.h"
+#include "runtime/printer.h"
 
 namespace analysis {
 
@@ -29,13 +30,20 @@ inline constexpr std::array<const char*, 6> kShortTitles = {"",           "   No
 // so the columns and the window's frame stay in place.
 [[nodiscard]] std::string CellText(std::string_view templ, float v);
 
-// Selects the colours of column k: MenuFore when k is fitted, UnSelectColor
-// otherwise, on MenuBack.
-void ColumnColors(data::AppContext& ctx, int k);
+// The ink of column k: normal when k is fitted, dim otherwise.
+[[nodiscard]] runtime::Ink ColumnInk(const data::AnalysisState& st, int k);
 
 // The heading and the chi-square and K-S rows, from row `top` (4 in the
 // return-period window) down to row top + 6.
-void DrawTestBlock(data::AppContext& ctx, int top);
+void DrawTestBlock(runtime::Printer& out, const data::AnalysisState& st, int top);
+
+// The window " Analysis of Return period " with the values for 5, 10, 50,
+// 100 and 200 years, left open for typed periods.
+void PrintReturnPeriodWindow(runtime::Printer& out, const data::AnalysisState& st, runtime::ErrorTrap& trap);
+// A typed period t on row 18 of that window: its five values, or the error
+// text when t is not above 1 and below 10,000,000.
+void PrintTypedReturnPeriod(runtime::Printer& out, const data::AnalysisState& st, float t,
+                            runtime::ErrorTrap& trap);
 
 // The window " Analysis of Return period " with the values for 5, 10, 50,
 // 100 and 200 years, then (not while the automatic analysis runs) further

@@ -6,16 +6,41 @@
 
 #include "data/analysis_state.h"
 #include "platform/console.h"
+#include "report/session_log.h"
 #include "runtime/error_trap.h"
+#include "runtime/printer.h"
 #include "ui/config.h"
+#include "ui/screen_printer.h"
 
 namespace data {
+
+// Where reports go: drawn on the screen and kept in the session log.
+class ReportOutlet {
+public:
+    ReportOutlet(platform::Console& con, const ui::Colors& colors, runtime::ErrorTrap& trap)
+        : screen_(con, colors, trap) {}
+    ReportOutlet(const ReportOutlet&) = delete;
+    ReportOutlet& operator=(const ReportOutlet&) = delete;
+
+    // The destination of every report: the log at the cursor and the result windows.
+    runtime::Printer& Out() { return tee_; }
+    report::SessionLog& Session() { return session_; }
+    [[nodiscard]] const report::SessionLog& Session() const { return session_; }
+
+private:
+    ui::ScreenPrinter screen_;
+    report::SessionLog session_;
+    runtime::TeePrinter tee_{screen_, session_};
+};
 
 struct AppContext {
     platform::Console& con;
     AnalysisState& state;
     ui::Config& cfg;
     runtime::ErrorTrap& trap;
+    ReportOutlet reports{con, cfg.colors, trap};
+
+    runtime::Printer& Out() { return reports.Out(); }
 };
 
 // Prints code page 437 text at (row, col) as one statement: a place outside

@@ -11,7 +11,6 @@
 #include "stats/ks_command.h"
 #include "stats/statistics_command.h"
 #include "ui/menu.h"
-#include "ui/screen_printer.h"
 
 namespace shell {
 
@@ -48,15 +47,13 @@ void LeaveLog(data::AppContext& ctx) {
 
 void PrintClassTableIntoLog(data::AppContext& ctx) {
     EnterLog(ctx);
-    ui::ScreenPrinter out(ctx.con);
-    stats::PrintClassTableReport(ctx, out);
+    stats::PrintClassTableReport(ctx, ctx.Out());
     LeaveLog(ctx);
 }
 
 void PrintFitIntoLog(data::AppContext& ctx, int k) {
     EnterLog(ctx);
-    ui::ScreenPrinter out(ctx.con);
-    stats::PrintFitReport(ctx, out, k);
+    stats::PrintFitReport(ctx, ctx.Out(), k);
     LeaveLog(ctx);
 }
 

@@ -8,7 +8,6 @@
 #include "ui/dialogs.h"
 #include "ui/ini_file.h"
 #include "ui/primitives.h"
-#include "ui/screen_printer.h"
 
 namespace stats {
 
@@ -54,9 +53,9 @@ std::string ChiSquareTest(data::AppContext& ctx) {
             const float v = ChiSquareStatistic(n, st.ClassNumber, st.FitProb[static_cast<size_t>(d)],
                                                expected, terms, ctx.trap);
             ctx.trap.Run([&] { st.ChiSquareValue(d) = v; });
-            ui::ScreenPrinter out(ctx.con);
-            PrintChiSquareTable(out, ctx.cfg.menu.MenuText[Entry(5, 1)], ctx.cfg.menu.MenuText[Entry(4, d)],
-                                n, st.ClassBound, st.ClassNumber, expected, terms, ctx.trap);
+            PrintChiSquareTable(ctx.Out(), ctx.cfg.menu.MenuText[Entry(5, 1)],
+                                ctx.cfg.menu.MenuText[Entry(4, d)], n, st.ClassBound, st.ClassNumber,
+                                expected, terms, ctx.trap);
             EndLogReport(ctx);
         }
         SummaryLoop(ctx, st.ChiReliability, [&] {

@@ -138,6 +138,14 @@ void NewTableFlags(data::AppContext& ctx) {
 
 }  // namespace
 
+void PrintClassGuidanceWindow(runtime::Printer& out, const ClassGuidance& guidance, std::int16_t count) {
+    out.OpenWindow(" Number of Class ", 7, 1, 20, 80);
+    out.At(9, 3, " The selection of the class interval ...");
+    const auto lines = ClassGuidanceLines(guidance, count);
+    for (size_t i = 0; i < lines.size(); ++i) out.At(11 + static_cast<int>(i), 7, lines[i]);
+    out.CloseWindow();
+}
+
 std::string ClassTableCommand(data::AppContext& ctx) {
     auto& st = ctx.state;
     auto& s = ctx.con.Screen();
@@ -147,11 +155,7 @@ std::string ClassTableCommand(data::AppContext& ctx) {
     if (st.ClassCount == 0) st.ClassCount = guidance.Sturges;
 
     s.View(2, 23);
-    MenuColors(ctx);
-    ui::DrawTitledBox(ctx.con, " Number of Class ", 7, 1, 20, 80);
-    PrintAt(ctx, 9, 3, " The selection of the class interval ...");
-    const auto lines = ClassGuidanceLines(guidance, st.ClassCount);
-    for (size_t i = 0; i < lines.size(); ++i) PrintAt(ctx, 11 + static_cast<int>(i), 7, lines[i]);
+    PrintClassGuidanceWindow(ctx.Out(), guidance, st.ClassCount);
     PrintAt(ctx, 16, 18, " Do you want to change number of Classes ...");
     ui::DrawBox(ctx.con, 17, 17, 19, 25);
     ui::DrawBox(ctx.con, 17, 36, 19, 44);

@@ -2,10 +2,12 @@
 // setting, building the table and its statistics.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "data/app_context.h"
 #include "runtime/printer.h"
+#include "stats/core/class_table.h"
 
 namespace stats {
 
@@ -15,6 +17,10 @@ namespace stats {
 // while a table exists, changes nothing. While the automatic analysis runs no
 // button is asked for and the default is taken. Returns "".
 std::string ClassTableCommand(data::AppContext& ctx);
+
+// The content of the " Number of Class " window: its frame, the guidance on
+// the class count and the count in force.
+void PrintClassGuidanceWindow(runtime::Printer& out, const ClassGuidance& guidance, std::int16_t count);
 
 // The grouped statistics of the class table into ClassStats, with the class
 // width `width` (a class-file load).

@@ -6,7 +6,6 @@
 #include "stats/test_summary.h"
 #include "ui/dialogs.h"
 #include "ui/primitives.h"
-#include "ui/screen_printer.h"
 
 namespace stats {
 
@@ -30,8 +29,7 @@ std::string KsTest(data::AppContext& ctx) {
             const float v = KsStatistic(static_cast<Dist>(d), st.SortedData, st.ClassStats, ev1,
                                         ctx.cfg.options.ErrorTolerance, cdf, err, ctx.trap);
             ctx.trap.Run([&] { st.KsValue(d) = v; });
-            ui::ScreenPrinter out(ctx.con);
-            PrintKsTable(out, ctx.cfg.menu.MenuText[Entry(5, 2)], ctx.cfg.menu.MenuText[Entry(4, d)], n,
+            PrintKsTable(ctx.Out(), ctx.cfg.menu.MenuText[Entry(5, 2)], ctx.cfg.menu.MenuText[Entry(4, d)], n,
                          st.SortedData, cdf, err, ctx.trap);
             EndLogReport(ctx);
         }

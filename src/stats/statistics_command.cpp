@@ -30,6 +30,15 @@ constexpr std::array<ReportLine, 8> kLines{{
 
 }  // namespace
 
+void PrintStatisticsWindow(runtime::Printer& out, int top, int bottom, const StatSummary& summary,
+                           std::string_view name) {
+    out.OpenWindow(" Statistical Analysis of " + std::string(name) + " ", top, 5, bottom, 76);
+    for (size_t i = 0; i < kLines.size(); ++i)
+        out.At(top + 2 + static_cast<int>(i), 8,
+               runtime::FormatTemplate(kLines[i].templ, summary.*kLines[i].field));
+    out.CloseWindow();
+}
+
 std::int16_t ShowStatistics(data::AppContext& ctx, int top, int bottom, const StatSummary& summary,
                             std::string_view name) {
     auto& con = ctx.con;
@@ -37,12 +46,7 @@ std::int16_t ShowStatistics(data::AppContext& ctx, int top, int bottom, const St
     const auto& colors = ctx.cfg.colors;
 
     ui::ShowHint(con, " Now, computting DATA ......");
-    ctx.trap.Run([&] { s.Color(colors.MenuFore, colors.MenuBack); });
-    ui::DrawTitledBox(con, " Statistical Analysis of " + std::string(name) + " ", top, 5, bottom, 76);
-    for (size_t i = 0; i < kLines.size(); ++i) {
-        s.Locate(top + 2 + static_cast<int>(i), 8);
-        s.Print(runtime::FormatTemplate(kLines[i].templ, summary.*kLines[i].field));
-    }
+    PrintStatisticsWindow(ctx.Out(), top, bottom, summary, name);
     s.Locate(20, 8);
     s.Print(" Do you want print to ");
     ui::DrawBox(con, 19, 30, 21, 42);

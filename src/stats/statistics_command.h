@@ -6,9 +6,15 @@
 #include <string_view>
 
 #include "data/app_context.h"
+#include "runtime/printer.h"
 #include "stats/core/stat_summary.h"
 
 namespace stats {
+
+// The report window of a statistics record from row `top` to row `bottom`,
+// titled with `name`: its frame and the eight moments.
+void PrintStatisticsWindow(runtime::Printer& out, int top, int bottom, const StatSummary& summary,
+                           std::string_view name);
 
 // The report window of a statistics record from row `top` to row `bottom`,
 // titled with `name`, and the print-destination buttons. Returns the button

@@ -21,40 +21,45 @@ constexpr int kListCount = 6;  // five distributions and OK
 
 bool AutoExecRunning(const data::AppContext& ctx) { return ctx.state.AutoRun; }
 
-void PrintTestSummary(data::AppContext& ctx, std::string_view test, const std::vector<ui::CheckItem>& items,
-                      const runtime::Array<float>& values, float reliability, float criticalA,
-                      float criticalB, std::int16_t status) {
+void PrintTestSummary(runtime::Printer& out, runtime::ErrorTrap& trap, std::string_view test,
+                      const std::vector<ui::CheckItem>& items, const runtime::Array<float>& values,
+                      float reliability, float criticalA, float criticalB, std::int16_t status) {
     const bool chi = test == kChiSquareTestName;
-    MenuColors(ctx);
-    ui::DrawTitledBox(ctx.con,
-                      chi ? " Analysis of Chi-Square Test " : " Analysis of Kolmogorov-Smirnov Test ", 6, 5,
-                      19, 76);
+    out.OpenWindow(chi ? " Analysis of Chi-Square Test " : " Analysis of Kolmogorov-Smirnov Test ", 6, 5, 19,
+                   76);
     if (status == -1) {
-        PrintAt(ctx, 8, 10, " Cannot computting Critical Value. ");
+        out.At(8, 10, " Cannot computting Critical Value. ");
     } else {
-        PrintAt(ctx, 8, 10, " Reliability : " + FormatNumber(reliability));
+        out.At(8, 10, " Reliability : " + FormatNumber(reliability));
         if (chi) {
-            PrintAt(ctx, 9, 10, " Critical Value of 2 paremeter : " + FormatNumber(criticalA));
-            PrintAt(ctx, 10, 10, " Critical Value of 3 paremeter : " + FormatNumber(criticalB));
+            out.At(9, 10, " Critical Value of 2 paremeter : " + FormatNumber(criticalA));
+            out.At(10, 10, " Critical Value of 3 paremeter : " + FormatNumber(criticalB));
         } else {
-            PrintAt(ctx, 9, 10, " Critical Value of total datas : " + FormatNumber(criticalA));
+            out.At(9, 10, " Critical Value of total datas : " + FormatNumber(criticalA));
         }
     }
-    PrintAt(ctx, 12, 10, "  Distribution     Observed Value  Critical Value    Test");
+    out.At(12, 10, "  Distribution     Observed Value  Critical Value    Test");
     int line = 1;
     for (int d = 1; d <= 5 && d <= static_cast<int>(items.size()); ++d) {
         const ui::CheckItem& item = items[static_cast<size_t>(d - 1)];
         if (item.state != ui::kTicked) continue;
         const float critical = d <= 3 ? criticalA : criticalB;
-        ctx.trap.Run([&] {
+        trap.Run([&] {
             const float v = values(d);
-            PrintAt(ctx, 12 + line, 10,
-                    FormatTemplate(" \\             \\     ####.#####   ", {item.text, double(v)}) +
-                        FormatTemplate("   ####.#####   ", critical) +
-                        FormatTemplate("  \\     \\", {std::string(critical < v ? "No Pass" : "  Pass ")}));
+            out.At(12 + line, 10,
+                   FormatTemplate(" \\             \\     ####.#####   ", {item.text, double(v)}) +
+                       FormatTemplate("   ####.#####   ", critical) +
+                       FormatTemplate("  \\     \\", {std::string(critical < v ? "No Pass" : "  Pass ")}));
         });
         ++line;
     }
+    out.CloseWindow();
+}
+
+void PrintTestSummary(data::AppContext& ctx, std::string_view test, const std::vector<ui::CheckItem>& items,
+                      const runtime::Array<float>& values, float reliability, float criticalA,
+                      float criticalB, std::int16_t status) {
+    PrintTestSummary(ctx.Out(), ctx.trap, test, items, values, reliability, criticalA, criticalB, status);
 }
 
 std::int16_t AskReliability(data::AppContext& ctx, float& reliability) {

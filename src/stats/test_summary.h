@@ -10,6 +10,7 @@
 
 #include "data/app_context.h"
 #include "runtime/num.h"
+#include "runtime/printer.h"
 #include "ui/dialogs.h"
 
 namespace stats {
@@ -23,6 +24,10 @@ inline constexpr std::string_view kKsTestName = "K-S";
 // ticked item d = 1..5 its text, values(d), the critical value that applies
 // (criticalA for distributions 1..3, criticalB for 4 and 5) and "  Pass " or
 // "No Pass". A statistic equal to its critical value passes.
+void PrintTestSummary(runtime::Printer& out, runtime::ErrorTrap& trap, std::string_view test,
+                      const std::vector<ui::CheckItem>& items, const runtime::Array<float>& values,
+                      float reliability, float criticalA, float criticalB, std::int16_t status);
+// The same into the context's report destination.
 void PrintTestSummary(data::AppContext& ctx, std::string_view test, const std::vector<ui::CheckItem>& items,
                       const runtime::Array<float>& values, float reliability, float criticalA,
                       float criticalB, std::int16_t status);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "runtime/cp437.h"
 #include "statcmd_fixture.h"
 
 using platform::keys::kEnter;
@@ -44,6 +45,23 @@ TEST(StatisticsCommand, WindowShowsTheEightMoments) {
     EXPECT_EQ(f.Md(3, 2), 0);
     EXPECT_EQ(f.con.KeysLeft(), 0u);
     EXPECT_TRUE(f.trap.codes.empty());
+}
+
+// The window is built as a report: the session log keeps it as a framed block
+// that reads as the screen shows it, without the buttons.
+TEST(StatisticsCommand, SessionLogKeepsTheWindowAsShown) {
+    Fixture f;
+    f.LoadValues("Sample", {"1", "2", "3", "4", "5"});
+    const auto before = f.ctx.reports.Session().Position();
+    f.con.Type({kEsc});
+    (void)stats::StatisticsCommand(f.ctx);
+    std::vector<std::string> kept;
+    for (const auto& line : f.ctx.reports.Session().Since(before)) {
+        EXPECT_EQ(line.kind, report::LineKind::Window);
+        kept.push_back(runtime::Utf8(line.text));
+    }
+    ASSERT_EQ(kept.size(), 11u);  // frame, a blank row, eight moments, frame
+    EXPECT_EQ(kept, testing_support::WindowRows(f.con.Screen(), 0, 8, 5, 22, 76, kept.size()));
 }
 
 // The chosen button is returned: Enter keeps " Cancel  ", Alt+P and Alt+F choose, Esc gives 0.

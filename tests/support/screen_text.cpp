@@ -33,4 +33,16 @@ std::vector<std::string> Region(const platform::TextScreen& screen, int page, in
     return rows;
 }
 
+std::vector<std::string> WindowRows(const platform::TextScreen& screen, int page, int top, int left,
+                                    int bottom, int right, size_t lines) {
+    std::vector<std::string> rows;
+    for (size_t i = 0; i + 1 < lines; ++i) {
+        std::string row = RowText(screen, page, top + static_cast<int>(i), left, right);
+        if (i == 0) row.erase(row.find_last_not_of(' ') + 1);
+        rows.push_back(row);
+    }
+    if (lines > 0) rows.push_back(RowText(screen, page, bottom, left, right));
+    return rows;
+}
+
 }  // namespace testing_support

@@ -18,4 +18,9 @@ std::string RowAttrs(const platform::TextScreen& screen, int page, int row, int 
 std::vector<std::string> Region(const platform::TextScreen& screen, int page, int top, int left, int bottom,
                                 int right);
 
+// What a kept window block of `lines` lines should read on the screen: rows
+// top.. of the window for all but its last line, which is the bottom frame.
+std::vector<std::string> WindowRows(const platform::TextScreen& screen, int page, int top, int left,
+                                    int bottom, int right, size_t lines);
+
 }  // namespace testing_support

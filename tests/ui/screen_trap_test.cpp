@@ -98,7 +98,9 @@ TEST(ScreenPrinter, ZonesBlankTheCellsBetween) {
         scr.Print(std::string(80, '.'));
     }
     scr.Locate(2, 1);
-    ui::ScreenPrinter out(con);
+    runtime::RecordingTrap trap;
+    ui::Colors colors;
+    ui::ScreenPrinter out(con, colors, trap);
     out.Text("ab");
     out.NextZone();
     EXPECT_EQ(scr.Col(), 15);
