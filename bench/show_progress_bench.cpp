@@ -35,15 +35,15 @@ struct Result {
 Result RunSteps(platform::Console& con, std::int64_t steps) {
     const ui::Colors colors = BenchColors();
     const auto total = static_cast<float>(steps);
-    ui::ForgetProgress();
-    const auto redraws = ui::ProgressRedraws();
+    ui::ForgetProgress(con);
+    const auto redraws = ui::ProgressRedraws(con);
     std::int16_t last = 0;
     const auto start = std::chrono::steady_clock::now();
     for (std::int64_t i = 1; i <= steps; ++i)
         last = ui::ShowProgress(con, colors, static_cast<float>(i), total, last, 24);
     const std::chrono::duration<double, std::nano> took = std::chrono::steady_clock::now() - start;
     if (last != 80) std::fprintf(stderr, "unexpected last column %d\n", last);
-    return {took.count() / static_cast<double>(steps), ui::ProgressRedraws() - redraws};
+    return {took.count() / static_cast<double>(steps), ui::ProgressRedraws(con) - redraws};
 }
 
 }  // namespace

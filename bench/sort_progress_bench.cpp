@@ -66,8 +66,8 @@ int main() {
     std::vector<float> shown = values;
     std::int16_t last = 0;
     std::int64_t shownSteps = 0;
-    ui::ForgetProgress();
-    const auto redraws = ui::ProgressRedraws();
+    ui::ForgetProgress(con);
+    const auto redraws = ui::ProgressRedraws(con);
     const double shownTime = Seconds([&] {
         shownSteps = BubbleSort(shown, kCount, [&](std::int64_t step) {
             last = ui::ShowProgress(con, colors, static_cast<float>(step), total, last, 24);
@@ -81,7 +81,7 @@ int main() {
     std::printf("bubble sort of %d values, %lld comparisons\n", kCount, static_cast<long long>(plainSteps));
     std::printf("  without progress: %7.3f s\n", plainTime);
     std::printf("  with progress:    %7.3f s (%llu redraws)\n", shownTime,
-                static_cast<unsigned long long>(ui::ProgressRedraws() - redraws));
+                static_cast<unsigned long long>(ui::ProgressRedraws(con) - redraws));
     std::printf("  ratio:            %7.3f\n", shownTime / plainTime);
     return 0;
 }

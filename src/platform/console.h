@@ -48,6 +48,27 @@ private:
     std::int64_t last_ = -1;
 };
 
+// What the last drawing of a progress bar on a console left, so that a call
+// that would draw the very same cells can skip the drawing. Each console has
+// its own; a fresh console draws in full.
+struct ProgressMemo {
+    float lo = 1;  // done in [lo, hi] draws nothing new; empty while lo > hi
+    float hi = 0;
+    std::int32_t totalBits = 0;  // total > 0, compared by its bits
+    int lastCol = -1;            // widened: one instruction less in the test
+    int row = 0;
+    std::uint64_t generation = 0;
+    std::uint64_t colorKey = 0;
+    int page = -1;
+    // The state the drawing ends in; the window is the row alone.
+    int endCol = 0, endFg = 0, endBg = 0;
+    // The screen's state generation after the drawing: equal means the
+    // window, cursor, colours, page and cells are all still as drawn.
+    std::uint64_t state = 0;
+    float lastDone = 0;         // done of the last drawing call
+    std::uint64_t redraws = 0;  // calls that drew, for tests and benchmarks
+};
+
 class Console {
 public:
     // The cursor is hidden until a line field reads text, as on the PC.
@@ -61,6 +82,7 @@ public:
     // on the display adapter; shown with ShowRaster.
     Raster& Graphics() { return *graphics_; }
     ClockTimer& Timer() { return timer_; }
+    ProgressMemo& Progress() { return progress_; }
 
     // Non-blocking: "" when no key waits, else a PC key text.
     virtual std::string PollKey() = 0;
@@ -100,12 +122,17 @@ public:
         timer_.Serve(Now());
         Present(false);
     }
+    // How many of the next Step() calls return at once, without serving.
+    [[nodiscard]] int QuietSteps() const { return stepCountdown_ - 1; }
+    // Stands for `count` Step() calls, count at most QuietSteps().
+    void SkipSteps(int count) { stepCountdown_ -= count; }
 
 private:
     static constexpr int kStepsPerCheck = 4096;
     TextScreen screen_;
     std::unique_ptr<Raster> graphics_;
     ClockTimer timer_;
+    ProgressMemo progress_;
     int stepCountdown_ = kStepsPerCheck;
     bool textEntry_ = false;
 };

@@ -76,7 +76,12 @@ std::string TextOfPercent(float percent) {
 
 std::string PercentText(float done, float total) { return TextOfPercent(PercentOf(done, total)); }
 
-std::uint64_t gProgressRedraws = 0;
+// A drawing leaves a memo for the calls after it only when they are likely
+// to fall within its range: when steps of the size just taken leave the
+// text (a tenth of a percent of total) unchanged for this many calls or more.
+// Finding the range costs some dozens of formatted percentages, which is
+// wasted where every call changes the text.
+constexpr double kCallsWorthAMemo = 8;
 
 // Floats in order as integers, so that a binary search can walk them.
 std::int64_t FloatOrder(float f) {
@@ -176,8 +181,12 @@ namespace {
 
 std::int16_t ShowProgressDraw(platform::Console& con, const Colors& colors, float done, float total,
                               std::int16_t lastCol, int row) {
-    ++gProgressRedraws;
-    progressCache.con = nullptr;  // invalid until this call completes
+    platform::ProgressMemo& memo = con.Progress();
+    ++memo.redraws;
+    memo.lo = 1;  // empty until this call completes
+    memo.hi = 0;
+    const double stepTaken = std::fabs(static_cast<double>(done) - memo.lastDone);
+    memo.lastDone = done;
     auto& scr = con.Screen();
     const int fore = colors.MenuFore;
     const int back = colors.MenuBack;
@@ -218,20 +227,19 @@ std::int16_t ShowProgressDraw(platform::Console& con, const Colors& colors, floa
     // Remember the outcome when a later call can reproduce it without drawing.
     float lo = 0, hi = 0;
     if (total > 0 && std::isfinite(total) && barEnd >= 1 && scr.Col() < platform::kCols &&
-        DoneRange(done, total, barEnd, text, lo, hi)) {
-        progressCache = ProgressCache{lo,
-                                      hi,
-                                      std::bit_cast<std::int32_t>(total),
-                                      lastCol,
-                                      row,
-                                      &con,
-                                      scr.Generation(),
-                                      ColorKey(colors),
-                                      scr.ActivePage(),
-                                      scr.Col(),
-                                      scr.Fore(),
-                                      scr.Back(),
-                                      scr.StateGeneration()};
+        stepTaken * kCallsWorthAMemo * 1000 <= total && DoneRange(done, total, barEnd, text, lo, hi)) {
+        memo.lo = lo;
+        memo.hi = hi;
+        memo.totalBits = std::bit_cast<std::int32_t>(total);
+        memo.lastCol = lastCol;
+        memo.row = row;
+        memo.generation = scr.Generation();
+        memo.colorKey = ColorKey(colors);
+        memo.page = scr.ActivePage();
+        memo.endCol = scr.Col();
+        memo.endFg = scr.Fore();
+        memo.endBg = scr.Back();
+        memo.state = scr.StateGeneration();
     }
     con.Step();
     return lastCol;
@@ -241,9 +249,9 @@ std::int16_t ShowProgressDraw(platform::Console& con, const Colors& colors, floa
 
 std::int16_t ShowProgressSlow(platform::Console& con, const Colors& colors, float done, float total,
                               std::int16_t lastCol, int row) {
-    ProgressCache& c = progressCache;
+    platform::ProgressMemo& c = con.Progress();
     auto& scr = con.Screen();
-    if (&con == c.con && done >= c.lo && done <= c.hi && std::bit_cast<std::int32_t>(total) == c.totalBits &&
+    if (done >= c.lo && done <= c.hi && std::bit_cast<std::int32_t>(total) == c.totalBits &&
         lastCol == c.lastCol && row == c.row && scr.Generation() == c.generation &&
         ColorKey(colors) == c.colorKey && scr.ActivePage() == c.page) {
         // Nothing visible changes; only the window, cursor or colours moved since.
@@ -324,9 +332,15 @@ void DrawItemSelected(platform::Console& con, const Colors& colors, std::string_
                hotCol);
 }
 
-void ForgetProgress() { detail::progressCache = detail::ProgressCache{}; }
+void ForgetProgress(platform::Console& con) {
+    platform::ProgressMemo& memo = con.Progress();
+    platform::ProgressMemo fresh;
+    fresh.lastDone = memo.lastDone;
+    fresh.redraws = memo.redraws;
+    memo = fresh;
+}
 
-std::uint64_t ProgressRedraws() { return gProgressRedraws; }
+std::uint64_t ProgressRedraws(platform::Console& con) { return con.Progress().redraws; }
 
 std::string PadString(int length, std::string_view text, std::string_view fill, int side) {
     std::string out(text);

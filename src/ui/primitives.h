@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -38,18 +39,24 @@ void DrawItemSelected(platform::Console& con, const Colors& colors, std::string_
 // Progress bar on `row` with the percentage at columns 37..43. The caller keeps
 // lastCol between calls, starting from 0; returns the new value.
 //
-// A call that would draw exactly what is already there (same console, row,
-// total, colours and lastCol, nothing drawn on the screen since, and done
-// within the range over which neither the bar end nor the text changes) only
-// puts back the window, cursor and colours the drawing leaves, and offers the
-// console a step. total 0 is a division by zero; done beyond total keeps the
-// bar at column 80.
+// A call that would draw exactly what is already there (same row, total,
+// colours and lastCol, nothing drawn on the screen since, and done within the
+// range over which neither the bar end nor the text changes) only puts back
+// the window, cursor and colours the drawing leaves, and offers the console a
+// step. What the last drawing left is kept in the console's ProgressMemo.
+// total 0 is a division by zero; done beyond total keeps the bar at column 80.
 inline std::int16_t ShowProgress(platform::Console& con, const Colors& colors, float done, float total,
                                  std::int16_t lastCol, int row);
-// Makes the next ShowProgress draw in full.
-void ForgetProgress();
-// Number of ShowProgress calls that drew (for tests and benchmarks).
-[[nodiscard]] std::uint64_t ProgressRedraws();
+// Makes the next ShowProgress on `con` draw in full.
+void ForgetProgress(platform::Console& con);
+// Number of ShowProgress calls on `con` that drew (for tests and benchmarks).
+[[nodiscard]] std::uint64_t ProgressRedraws(platform::Console& con);
+// The largest done up to which ShowProgress calls with these arguments, from
+// a done of at least `from`, draw nothing and only offer the console a step;
+// -infinity when the next call may draw. Lets long loops run the steps in
+// between without the calls, offering the console the same steps in one.
+[[nodiscard]] inline float ProgressQuietThrough(platform::Console& con, const Colors& colors, float from,
+                                                float total, std::int16_t lastCol, int row);
 
 // Pads text with fill until it has `length` characters: side 0 in front, 1 behind.
 [[nodiscard]] std::string PadString(int length, std::string_view text, std::string_view fill, int side);
@@ -65,31 +72,20 @@ void ForgetProgress();
 
 namespace detail {
 
-// What the last drawing ShowProgress call left, and the range of done over
-// which a call with the same other arguments draws the very same cells.
-struct ProgressCache {
-    float lo = 1;  // empty range: lo > hi
-    float hi = 0;
-    std::int32_t totalBits = 0;  // total > 0, compared by its bits
-    int lastCol = -1;            // widened: one instruction less in the test
-    int row = 0;
-    const platform::Console* con = nullptr;
-    std::uint64_t generation = 0;
-    std::uint64_t colorKey = 0;  // the first four fields of Colors
-    int page = -1;
-    // The state the drawing ends in; the window is the row alone.
-    int endCol = 0, endFg = 0, endBg = 0;
-    // The screen's state generation after the drawing: equal means the
-    // window, cursor, colours, page and cells are all still as drawn.
-    std::uint64_t state = 0;
-};
-inline ProgressCache progressCache;  // the program is single-threaded
-
 [[nodiscard]] inline std::uint64_t ColorKey(const Colors& colors) {
     static_assert(offsetof(Colors, UnSelectColor) == 3 * sizeof(std::int16_t));
     std::uint64_t key;
     std::memcpy(&key, &colors.MenuFore, sizeof key);
     return key;
+}
+
+// Nonzero unless the screen and the arguments are as the last drawing left them.
+[[nodiscard]] inline std::uint64_t ProgressDiffers(platform::Console& con, const Colors& colors, float total,
+                                                   std::int16_t lastCol, int row) {
+    const platform::ProgressMemo& c = con.Progress();
+    return (con.Screen().StateGeneration() ^ c.state) | (ColorKey(colors) ^ c.colorKey) |
+           static_cast<std::uint32_t>((lastCol ^ c.lastCol) | (row ^ c.row) |
+                                      (std::bit_cast<std::int32_t>(total) ^ c.totalBits));
 }
 
 // Everything ShowProgress does when its one test fails: puts back window,
@@ -103,19 +99,21 @@ std::int16_t ShowProgressSlow(platform::Console& con, const Colors& colors, floa
 // change is inline, and is one test of all fields taken together.
 inline std::int16_t ShowProgress(platform::Console& con, const Colors& colors, float done, float total,
                                  std::int16_t lastCol, int row) {
-    const detail::ProgressCache& c = detail::progressCache;
-    const platform::TextScreen& scr = con.Screen();
-    const std::uint64_t differs =
-        (reinterpret_cast<std::uintptr_t>(&con) ^ reinterpret_cast<std::uintptr_t>(c.con)) |
-        (scr.StateGeneration() ^ c.state) | (detail::ColorKey(colors) ^ c.colorKey) |
-        static_cast<std::uint32_t>((lastCol ^ c.lastCol) | (row ^ c.row) |
-                                   (std::bit_cast<std::int32_t>(total) ^ c.totalBits));
+    const platform::ProgressMemo& c = con.Progress();
     const bool inRange = (done >= c.lo) & (done <= c.hi);
-    if (differs == 0 && inRange) {
+    if (detail::ProgressDiffers(con, colors, total, lastCol, row) == 0 && inRange) {
         con.Step();
         return lastCol;
     }
     return detail::ShowProgressSlow(con, colors, done, total, lastCol, row);
+}
+
+inline float ProgressQuietThrough(platform::Console& con, const Colors& colors, float from, float total,
+                                  std::int16_t lastCol, int row) {
+    const platform::ProgressMemo& c = con.Progress();
+    if (detail::ProgressDiffers(con, colors, total, lastCol, row) != 0 || !(from >= c.lo) || !(from <= c.hi))
+        return -std::numeric_limits<float>::infinity();
+    return c.hi;
 }
 
 }  // namespace ui

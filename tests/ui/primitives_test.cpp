@@ -201,7 +201,6 @@ TEST(AltKeyCode, GivesScanCodesOfLetterKeys) {
 class ShowProgressTest : public testing::Test {
 protected:
     void SetUp() override {
-        ui::ForgetProgress();
         scr.ViewAll();
         scr.Locate(24, 1);
         scr.Print(std::string(80, 'x'));
@@ -316,7 +315,6 @@ struct ProgressRun {
 };
 
 ProgressRun RunProgress(bool alwaysDraw, const std::vector<float>& dones, float total) {
-    ui::ForgetProgress();
     platform::FakeConsole con;
     auto& scr = con.Screen();
     scr.ViewAll();
@@ -335,10 +333,10 @@ ProgressRun RunProgress(bool alwaysDraw, const std::vector<float>& dones, float 
     con.Timer().Start();
     const ui::Colors colors = MenuColors();
     ProgressRun run;
-    const auto before = ui::ProgressRedraws();
+    const auto before = ui::ProgressRedraws(con);
     std::int16_t last = 0;
     for (size_t i = 0; i < dones.size(); ++i) {
-        if (alwaysDraw) ui::ForgetProgress();
+        if (alwaysDraw) ui::ForgetProgress(con);
         if (i % 5000 == 2500) con.AdvanceClock(1.0);
         if (i == dones.size() / 3) {
             scr.Locate(24, 20);
@@ -351,7 +349,7 @@ ProgressRun RunProgress(bool alwaysDraw, const std::vector<float>& dones, float 
         last = ui::ShowProgress(con, colors, dones[i], total, last, 24);
         run.snaps.push_back(Snap(scr, last));
     }
-    run.redraws = ui::ProgressRedraws() - before;
+    run.redraws = ui::ProgressRedraws(con) - before;
     run.page = scr.PageCells(0);
     run.ticks = ticks;
     return run;
