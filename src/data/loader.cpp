@@ -1,6 +1,12 @@
 #include "data/loader.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string_view>
+
+#if defined(__SSE__)
+#include <immintrin.h>
+#endif
 
 #include "data/data_file.h"
 #include "data/open_file_dialog.h"
@@ -249,6 +255,37 @@ std::string LoadDataFile(AppContext& ctx, const ClassFileHooks& hooks) {
     return "";
 }
 
+namespace {
+
+constexpr double kMaxStep = 2147483647.0;
+
+// `count` steps of a bubble pass from element j on, without branches: the
+// element rising through the pass is held in a register. Each step is the
+// comparison s[j] > s[j + 1] and its swap, in the same order; minss and maxss
+// give exactly the operand that the comparison leaves in place, for equal
+// values, signed zeros and NaNs too.
+void BubbleRun(float* s, int j, int count) {
+#if defined(__SSE__)
+    __m128 rising = _mm_load_ss(s + j);
+    for (const int end = j + count; j < end; ++j) {
+        const __m128 next = _mm_load_ss(s + j + 1);
+        _mm_store_ss(s + j, _mm_min_ss(next, rising));
+        rising = _mm_max_ss(rising, next);
+    }
+    _mm_store_ss(s + j, rising);
+#else
+    float rising = s[j];
+    for (const int end = j + count; j < end; ++j) {
+        const float next = s[j + 1];
+        s[j] = next < rising ? next : rising;
+        rising = next < rising ? rising : next;
+    }
+    s[j] = rising;
+#endif
+}
+
+}  // namespace
+
 void SortData(AppContext& ctx, std::int16_t count, const runtime::Array<float>& values,
               runtime::Array<float>& sorted) {
     const int n = count;
@@ -262,13 +299,29 @@ void SortData(AppContext& ctx, std::int16_t count, const runtime::Array<float>& 
     auto& s = sorted.Elements();
     if (static_cast<int>(s.size()) <= n) return;
     const float totalF = static_cast<float>(total);
+    const ui::Colors& colors = ctx.cfg.colors;
     for (int k = n; k >= 1; --k) {
-        for (int j = 1; j <= k - 1; ++j) {
-            progress =
-                ui::ShowProgress(ctx.con, ctx.cfg.colors, static_cast<float>(step), totalF, progress, 24);
+        int j = 1;
+        while (j <= k - 1) {
+            progress = ui::ShowProgress(ctx.con, colors, static_cast<float>(step), totalF, progress, 24);
             if (s[static_cast<size_t>(j)] > s[static_cast<size_t>(j + 1)])
                 std::swap(s[static_cast<size_t>(j)], s[static_cast<size_t>(j + 1)]);
             ++step;
+            ++j;
+            // The steps after it whose calls would draw nothing and serve nothing
+            // run without them; the console is offered their steps at once.
+            const float quiet =
+                ui::ProgressQuietThrough(ctx.con, colors, static_cast<float>(step), totalF, progress, 24);
+            if (!(quiet >= static_cast<float>(step))) continue;
+            const std::int64_t last =
+                std::min({static_cast<std::int64_t>(std::min<double>(quiet, kMaxStep)),
+                          std::int64_t{step} + ctx.con.QuietSteps() - 1, std::int64_t{step} + (k - 1 - j)});
+            const auto quietCount = static_cast<int>(last - step + 1);
+            if (quietCount <= 0) continue;
+            BubbleRun(s.data(), j, quietCount);
+            ctx.con.SkipSteps(quietCount);
+            step += quietCount;
+            j += quietCount;
         }
     }
     ctx.trap.Run([&] { sorted(0) = static_cast<float>(n); });
