@@ -226,10 +226,14 @@ void TerminalConsole::WaitInput(int ms) {
 double TerminalConsole::Now() {
     timespec ts{};
     ::clock_gettime(CLOCK_REALTIME, &ts);
-    tm local{};
-    ::localtime_r(&ts.tv_sec, &local);
-    return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec +
-           static_cast<double>(ts.tv_nsec) * 1e-9;
+    // Long loops ask many times a second; local time is worked out once a second.
+    if (ts.tv_sec != nowSecond_) {
+        tm local{};
+        ::localtime_r(&ts.tv_sec, &local);
+        nowSecond_ = ts.tv_sec;
+        nowLocal_ = local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec;
+    }
+    return nowLocal_ + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
 void TerminalConsole::Present(bool force) {

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <string>
@@ -87,6 +88,9 @@ private:
     int termCols_ = kCols;
     Clock::time_point lastInput_{};
     Clock::time_point lastPresent_{};
+    // The whole second Now() last turned into local time, and its seconds since midnight.
+    std::time_t nowSecond_ = -1;
+    double nowLocal_ = 0;
     // What the last frame showed, to make an unchanged Present cheap.
     bool presented_ = false;
     std::uint64_t shownGeneration_ = 0;
