@@ -1,7 +1,13 @@
 // Loading 32767 values (the largest count) with the progress bar at every read
 // and sort step, on the terminal console writing to a pseudo terminal, against
-// the same bubble sort without progress calls. Target: a ratio of at most 1.5.
+// the same bubble sort without progress calls, plain and branch-free (the
+// rising element held in a register). Target: at most 1.2 times the
+// branch-free sort.
+#include <immintrin.h>
+
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -36,6 +42,20 @@ void BubbleSort(std::vector<float>& s, int n) {
     }
 }
 
+// The yardstick: the same comparisons in the same order with the same result,
+// without branches, the element rising through a pass held in a register.
+void BranchFreeBubbleSort(std::vector<float>& s, int n) {
+    for (int k = n; k >= 1; --k) {
+        __m128 rising = _mm_load_ss(&s[1]);
+        for (size_t j = 1; j + 1 <= static_cast<size_t>(k); ++j) {
+            const __m128 next = _mm_load_ss(&s[j + 1]);
+            _mm_store_ss(&s[j], _mm_min_ss(next, rising));
+            rising = _mm_max_ss(rising, next);
+        }
+        _mm_store_ss(&s[static_cast<size_t>(k)], rising);
+    }
+}
+
 }  // namespace
 
 int main() {
@@ -60,28 +80,43 @@ int main() {
         std::printf("no pseudo terminal available\n");
         return 1;
     }
-    double load = 0;
-    {
-        platform::TerminalConsole con(pty.Slave(), pty.Slave());
-        data::AnalysisState state;
-        ui::Config cfg;
-        cfg.colors.MenuFore = 15;
-        cfg.colors.MenuBack = 1;
-        cfg.colors.HotKeyColor = 14;
-        runtime::RecordingTrap trap;
-        data::AppContext ctx{con, state, cfg, trap};
-        state.DataFileName = path;
-        state.Startup = data::StartupRun::LoadFile;
-        load = Seconds([&] { (void)data::LoadDataFile(ctx); });
-        con.Finish();
-        if (state.SortedData(0) != kCount || !trap.codes.empty()) std::fprintf(stderr, "load failed\n");
-        std::printf("load with progress on the terminal: %.3f s, %llu bytes written\n", load,
-                    static_cast<unsigned long long>(con.BytesWritten()));
+    // The load and the branch-free sort take turns; the best of five runs of
+    // each is compared, so that a busy machine disturbs the ratio less.
+    constexpr int kRuns = 5;
+    double load = 1e9;
+    double yardstick = 1e9;
+    std::uint64_t bytes = 0;
+    std::vector<float> branchFree;
+    for (int run = 0; run < kRuns; ++run) {
+        {
+            platform::TerminalConsole con(pty.Slave(), pty.Slave());
+            data::AnalysisState state;
+            ui::Config cfg;
+            cfg.colors.MenuFore = 15;
+            cfg.colors.MenuBack = 1;
+            cfg.colors.HotKeyColor = 14;
+            runtime::RecordingTrap trap;
+            data::AppContext ctx{con, state, cfg, trap};
+            state.DataFileName = path;
+            state.Startup = data::StartupRun::LoadFile;
+            load = std::min(load, Seconds([&] { (void)data::LoadDataFile(ctx); }));
+            con.Finish();
+            if (state.SortedData(0) != kCount || !trap.codes.empty()) std::fprintf(stderr, "load failed\n");
+            bytes = con.BytesWritten();
+        }
+        branchFree = values;
+        yardstick = std::min(yardstick, Seconds([&] { BranchFreeBubbleSort(branchFree, kCount); }));
     }
     std::vector<float> plain = values;
     const double sort = Seconds([&] { BubbleSort(plain, kCount); });
-    std::printf("bubble sort without progress:       %.3f s\n", sort);
-    std::printf("ratio: %.3f (target at most 1.5)\n", load / sort);
+    if (branchFree != plain) std::fprintf(stderr, "the branch-free sort differs\n");
+    std::printf("best of %d runs\n", kRuns);
+    std::printf("load with progress on the terminal: %.3f s, %llu bytes written\n", load,
+                static_cast<unsigned long long>(bytes));
+    std::printf("branch-free bubble sort:            %.3f s\n", yardstick);
+    std::printf("plain bubble sort (one run):        %.3f s\n", sort);
+    std::printf("ratio to the branch-free sort: %.3f (target at most 1.2)\n", load / yardstick);
+    std::printf("ratio to the plain sort:       %.3f\n", load / sort);
     std::filesystem::remove_all(dir);
     return 0;
 }
