@@ -65,7 +65,7 @@ std::vector<std::pair<std::string, double>> RunChain(const std::string& file, in
     data::AppContext ctx{con, state, cfg, trap};
     (void)ui::ReadMenuSection(kIni, cfg.menu, trap);
     ui::BuildMenuKeyCodes(cfg.menu, 7, 6);
-    ui::ReadColorSection(kIni, con, cfg.colors, trap);
+    ui::ShowColorNotices(con, ui::ReadColorSection(kIni, cfg.colors, ui::TimeSeed(con.Now())), trap);
     ui::ReadOptionsSection(kIni, cfg.options, trap);
     state.IniPath = kIni;
     state.ChiSquareValue.Redim(6);

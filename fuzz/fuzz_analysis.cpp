@@ -19,7 +19,8 @@ const ui::Config& ShippedConfig() {
         fuzz::Session s;
         (void)ui::ReadMenuSection(QUORV_INI, s.cfg.menu, s.trap);
         ui::BuildMenuKeyCodes(s.cfg.menu, 7, 6);
-        ui::ReadColorSection(QUORV_INI, s.con, s.cfg.colors, s.trap);
+        ui::ShowColorNotices(s.con, ui::ReadColorSection(QUORV_INI, s.cfg.colors, ui::TimeSeed(s.con.Now())),
+                             s.trap);
         ui::ReadOptionsSection(QUORV_INI, s.cfg.options, s.trap);
         s.cfg.options.ChartDir.clear();  // nothing on disk
         return s.cfg;

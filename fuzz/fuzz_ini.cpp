@@ -16,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     s.state.IniPath = path;
     try {
         const std::int16_t menus = ui::ReadMenuSection(path, s.cfg.menu, s.trap);
-        ui::ReadColorSection(path, s.con, s.cfg.colors, s.trap);
+        ui::ShowColorNotices(s.con, ui::ReadColorSection(path, s.cfg.colors, ui::TimeSeed(s.con.Now())),
+                             s.trap);
         ui::ReadOptionsSection(path, s.cfg.options, s.trap);
         if (menus > 0) {
             ui::BuildMenuKeyCodes(s.cfg.menu, 7, 6);

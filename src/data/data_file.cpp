@@ -1,12 +1,12 @@
 #include "data/data_file.h"
 
-#include "ui/ini_file.h"
+#include "io/text_file.h"
 
 namespace data {
 
 runtime::ErrorCode ProbeReadable(const std::string& path) {
     try {
-        ui::TextFile file(path);
+        io::TextFile file(path);
     } catch (const runtime::RuntimeError& e) {
         return e.code;
     }

@@ -10,9 +10,9 @@
 
 #include "data/data_file.h"
 #include "data/open_file_dialog.h"
+#include "io/text_file.h"
 #include "runtime/number_format.h"
 #include "stats/core/class_table.h"
-#include "ui/ini_file.h"
 #include "ui/primitives.h"
 
 namespace data {
@@ -28,7 +28,7 @@ using ui::Entry;
 namespace {
 
 // Data files written on Linux end their lines with LF alone.
-constexpr ui::LineEnds kEnds = ui::LineEnds::CrOrLf;
+constexpr io::LineEnds kEnds = io::LineEnds::CrOrLf;
 
 bool StartsWith(std::string_view text, std::string_view key) { return text.substr(0, key.size()) == key; }
 
@@ -39,17 +39,17 @@ struct ConfigPass {
 };
 
 // First pass: the [Config] section, one line at a time.
-ConfigPass ReadConfig(AppContext& ctx, ui::TextFile& file) {
+ConfigPass ReadConfig(AppContext& ctx, io::TextFile& file) {
     auto& st = ctx.state;
     ConfigPass pass;
     while (!file.AtEnd()) {
         ui::ShowHint(ctx.con, " Now, input data from DataFile -> " + st.DataFileName);
         std::string line;
-        if (!ctx.trap.Run([&] { line = ui::ReadIniLine(file, kEnds); })) break;
+        if (!ctx.trap.Run([&] { line = io::ReadIniLine(file, kEnds); })) break;
         if (line != "[Config]") continue;
         while (!file.AtEnd()) {
             ui::ShowHint(ctx.con, " Now, input data from DataFile -> " + st.DataFileName);
-            if (!ctx.trap.Run([&] { line = ui::ReadIniLine(file, kEnds); })) break;
+            if (!ctx.trap.Run([&] { line = io::ReadIniLine(file, kEnds); })) break;
             if (StartsWith(line, "DataConfig=")) {
                 st.SetDataConfig(line.substr(11));
             } else if (StartsWith(line, "DataNumber=")) {
@@ -67,10 +67,10 @@ ConfigPass ReadConfig(AppContext& ctx, ui::TextFile& file) {
 }
 
 // Reads items until one is "[Data]"; false when the file ends first.
-bool FindData(AppContext& ctx, ui::TextFile& file) {
+bool FindData(AppContext& ctx, io::TextFile& file) {
     while (!file.AtEnd()) {
         std::string item;
-        if (!ctx.trap.Run([&] { item = ui::ReadIniItem(file, kEnds); })) return false;
+        if (!ctx.trap.Run([&] { item = io::ReadIniItem(file, kEnds); })) return false;
         if (item == "[Data]") return true;
     }
     return false;
@@ -92,7 +92,7 @@ void ShowLoadError(AppContext& ctx, const std::string& text) {
     (void)ui::WaitKey(ctx.con);
 }
 
-void ReadValues(AppContext& ctx, ui::TextFile& file, const ConfigPass& pass) {
+void ReadValues(AppContext& ctx, io::TextFile& file, const ConfigPass& pass) {
     auto& st = ctx.state;
     const std::int16_t n = st.DataCount;
     ctx.trap.Run([&] { st.DataValues.Redim(n); });
@@ -119,14 +119,14 @@ void ReadValues(AppContext& ctx, ui::TextFile& file, const ConfigPass& pass) {
         ctx.trap.Run([&] {
             std::string text;
             if (columns) {
-                const std::string line = ui::ReadIniLine(file, kEnds);
+                const std::string line = io::ReadIniLine(file, kEnds);
                 if (a < 1) runtime::Raise(ErrorCode::IllegalFunctionCall);
                 const auto start = static_cast<size_t>(a - 1);
                 text = start >= line.size()
                            ? std::string()
                            : (a < b ? line.substr(start, static_cast<size_t>(b)) : line.substr(start));
             } else {
-                text = ui::ReadNumberToken(file, kEnds);
+                text = io::ReadNumberToken(file, kEnds);
             }
             st.DataValues(i) = Single(NumberValue(text));
         });
@@ -137,7 +137,7 @@ void ReadValues(AppContext& ctx, ui::TextFile& file, const ConfigPass& pass) {
     SortData(ctx, n, st.DataValues, st.SortedData);
 }
 
-void ReadClasses(AppContext& ctx, ui::TextFile& file, const ClassFileHooks& hooks) {
+void ReadClasses(AppContext& ctx, io::TextFile& file, const ClassFileHooks& hooks) {
     auto& st = ctx.state;
     const std::int16_t n = st.DataCount;
     st.ClassCount = n;
@@ -150,8 +150,8 @@ void ReadClasses(AppContext& ctx, ui::TextFile& file, const ClassFileHooks& hook
         // One read of the mark and the count: a missing pair is one error.
         for (int i = 1; i <= n; ++i) {
             ctx.trap.Run([&] {
-                st.ClassBound(i) = Single(NumberValue(ui::ReadNumberToken(file, kEnds)));
-                st.ClassNumber(i) = Cint(NumberValue(ui::ReadNumberToken(file, kEnds)));
+                st.ClassBound(i) = Single(NumberValue(io::ReadNumberToken(file, kEnds)));
+                st.ClassNumber(i) = Cint(NumberValue(io::ReadNumberToken(file, kEnds)));
                 total = Clng(Num(total) + st.ClassNumber(i));
             });
         }
@@ -204,7 +204,7 @@ std::string LoadDataFile(AppContext& ctx, const ClassFileHooks& hooks) {
 
     const std::string previousConfig = st.KindText;
     const std::int16_t previousCount = st.DataCount;
-    ui::TextFile file;
+    io::TextFile file;
     // Both callers checked the file; one that vanished since changes nothing.
     if (!ctx.trap.Run([&] { file.Open(st.DataFileName); })) {
         st.DataFileName = previousName;

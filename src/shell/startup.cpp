@@ -166,7 +166,8 @@ bool Startup(data::AppContext& ctx, const std::vector<std::string>& args,
     st.KsReliability = 0.9f;
     st.WorkRow = 2;
     st.WorkCol = 1;
-    ui::ReadColorSection(st.IniPath, ctx.con, cfg.colors, ctx.trap);
+    const auto colorNotices = ui::ReadColorSection(st.IniPath, cfg.colors, ui::TimeSeed(ctx.con.Now()));
+    ui::ShowColorNotices(ctx.con, colorNotices, ctx.trap);
     ui::ReadOptionsSection(st.IniPath, cfg.options, ctx.trap);
 
     for (int m = 2; m <= 7; ++m) cfg.menu.MenuDisabled[static_cast<size_t>(Entry(m, 0))] = 1;

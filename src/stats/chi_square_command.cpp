@@ -3,10 +3,10 @@
 #include <optional>
 #include <vector>
 
+#include "io/text_file.h"
 #include "stats/core/chi_square.h"
 #include "stats/test_summary.h"
 #include "ui/dialogs.h"
-#include "ui/ini_file.h"
 #include "ui/primitives.h"
 
 namespace stats {
@@ -17,7 +17,7 @@ std::int16_t ChiSquareCritical(data::AppContext& ctx, float& reliability, int n,
                                float& critical3) {
     critical2 = critical3 = 0;
     if (n <= 4) return -1;
-    ui::TextFile file;
+    io::TextFile file;
     const bool opened = ctx.trap.Run([&] { file.Open(ctx.state.IniPath); }) && file.IsOpen();
     ui::ShowHint(ctx.con, " Now, finding value of Chi-Square from 'QUORV.INI', please watting......");
     if (!opened) {
@@ -28,7 +28,7 @@ std::int16_t ChiSquareCritical(data::AppContext& ctx, float& reliability, int n,
     const LineSource next = [&]() -> std::optional<std::string> {
         if (file.AtEnd()) return std::nullopt;
         std::string line;
-        if (!ctx.trap.Run([&] { line = ui::ReadIniLine(file); })) return std::nullopt;
+        if (!ctx.trap.Run([&] { line = io::ReadIniLine(file); })) return std::nullopt;
         return line;
     };
     const std::int16_t status =

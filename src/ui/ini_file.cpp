@@ -1,12 +1,6 @@
 #include "ui/ini_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstdlib>
 #include <random>
 #include <utility>
 
@@ -16,212 +10,9 @@
 
 namespace ui {
 
-using runtime::ErrorCode;
-using runtime::Raise;
-
-namespace {
-
-constexpr std::size_t kBufferSize = 65536;
-constexpr char kCr = '\r';
-constexpr char kLf = '\n';
-
-}  // namespace
-
-// ---------------------------------------------------------------- TextFile
-
-TextFile::~TextFile() { Close(); }
-
-TextFile::TextFile(TextFile&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)),
-      open_(std::exchange(other.open_, false)),
-      buffer_(std::move(other.buffer_)),
-      pos_(std::exchange(other.pos_, 0)),
-      eof_(std::exchange(other.eof_, false)) {}
-
-TextFile& TextFile::operator=(TextFile&& other) noexcept {
-    if (this != &other) {
-        Close();
-        fd_ = std::exchange(other.fd_, -1);
-        open_ = std::exchange(other.open_, false);
-        buffer_ = std::move(other.buffer_);
-        pos_ = std::exchange(other.pos_, 0);
-        eof_ = std::exchange(other.eof_, false);
-    }
-    return *this;
-}
-
-TextFile TextFile::FromBytes(std::string bytes) {
-    TextFile f;
-    f.buffer_ = std::move(bytes);
-    f.open_ = true;
-    f.eof_ = true;
-    return f;
-}
-
-void TextFile::Open(const std::string& path) {
-    Close();
-    if (path.empty() || path.find('\0') != std::string::npos) Raise(ErrorCode::BadFileName);
-    // Non-blocking, so that a FIFO cannot hang the open; it is refused below anyway.
-    int fd;
-    do {
-        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0) Raise(errno == ENAMETOOLONG ? ErrorCode::BadFileName : ErrorCode::FileNotFound);
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        Raise(ErrorCode::FileNotFound);
-    }
-    fd_ = fd;
-    open_ = true;
-    eof_ = false;
-    buffer_.clear();
-    pos_ = 0;
-}
-
-void TextFile::Close() {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
-    open_ = false;
-    eof_ = false;
-    buffer_.clear();
-    pos_ = 0;
-}
-
-bool TextFile::Fill() {
-    if (pos_ < buffer_.size()) return true;
-    if (eof_ || fd_ < 0) return false;
-    buffer_.resize(kBufferSize);
-    ssize_t n;
-    do {
-        n = ::read(fd_, buffer_.data(), buffer_.size());
-    } while (n < 0 && errno == EINTR);
-    if (n <= 0) {
-        // A read error ends the file like its end does.
-        buffer_.clear();
-        pos_ = 0;
-        eof_ = true;
-        return false;
-    }
-    buffer_.resize(static_cast<std::size_t>(n));
-    pos_ = 0;
-    return true;
-}
-
-bool TextFile::AtEnd() { return !open_ || !Fill(); }
-
-int TextFile::Peek() {
-    if (AtEnd()) return -1;
-    return static_cast<unsigned char>(buffer_[pos_]);
-}
-
-std::uint8_t TextFile::Get() {
-    if (AtEnd()) Raise(ErrorCode::InputPastEnd);
-    return static_cast<std::uint8_t>(buffer_[pos_++]);
-}
-
-// ---------------------------------------------------------------- readers
-
-namespace {
-
-// Consumes the line end that starts at the next byte, if any.
-bool ConsumeLineEnd(TextFile& file, LineEnds ends) {
-    const int c = file.Peek();
-    if (c == kCr) {
-        file.Get();
-        if (file.Peek() == kLf) file.Get();
-        return true;
-    }
-    if (c == kLf && ends == LineEnds::CrOrLf) {
-        file.Get();
-        return true;
-    }
-    return false;
-}
-
-bool IsLineEnd(int c, LineEnds ends) { return c == kCr || (c == kLf && ends == LineEnds::CrOrLf); }
-
-void SkipBlanks(TextFile& file) {
-    while (file.Peek() == ' ') file.Get();
-}
-
-}  // namespace
-
-std::string ReadIniItem(TextFile& file, LineEnds ends) {
-    if (file.AtEnd()) Raise(ErrorCode::InputPastEnd);
-    std::string item;
-    SkipBlanks(file);
-    if (file.Peek() == '"') {
-        file.Get();
-        while (!file.AtEnd()) {
-            const std::uint8_t c = file.Get();
-            if (c == '"') break;
-            if (c != kLf && c != '\0') item += static_cast<char>(c);
-        }
-        SkipBlanks(file);
-        if (file.Peek() == ',') {
-            file.Get();
-        } else {
-            ConsumeLineEnd(file, ends);
-        }
-        return item;
-    }
-    while (!file.AtEnd()) {
-        const int c = file.Peek();
-        if (c == ',') {
-            file.Get();
-            break;
-        }
-        if (IsLineEnd(c, ends)) {
-            ConsumeLineEnd(file, ends);
-            break;
-        }
-        file.Get();
-        if (c != kLf && c != '\0') item += static_cast<char>(c);
-    }
-    while (!item.empty() && item.back() == ' ') item.pop_back();
-    return item;
-}
-
-std::string ReadIniLine(TextFile& file, LineEnds ends) {
-    if (file.AtEnd()) Raise(ErrorCode::InputPastEnd);
-    std::string line;
-    while (!file.AtEnd()) {
-        const int c = file.Peek();
-        if (IsLineEnd(c, ends)) {
-            ConsumeLineEnd(file, ends);
-            break;
-        }
-        file.Get();
-        if (c != '\0') line += static_cast<char>(c);
-    }
-    return line;
-}
-
-std::string ReadNumberToken(TextFile& file, LineEnds ends) {
-    for (int c = file.Peek(); c == ' ' || c == kCr || c == kLf; c = file.Peek()) file.Get();
-    if (file.AtEnd()) Raise(ErrorCode::InputPastEnd);
-    std::string token;
-    while (!file.AtEnd()) {
-        const int c = file.Peek();
-        if (c == ' ' || c == ',' || IsLineEnd(c, ends)) break;
-        file.Get();
-        if (c != kLf && c != '\0') token += static_cast<char>(c);
-    }
-    SkipBlanks(file);
-    if (file.Peek() == ',') {
-        file.Get();
-    } else {
-        ConsumeLineEnd(file, ends);
-    }
-    return token;
-}
-
-double ReadNumberItem(TextFile& file, LineEnds ends) {
-    return runtime::NumberValue(ReadNumberToken(file, ends));
-}
-
-// ---------------------------------------------------------------- sections
+using io::ReadIniItem;
+using io::ReadIniLine;
+using io::TextFile;
 
 namespace {
 
@@ -372,51 +163,86 @@ std::int16_t ReadMenuSection(const std::string& path, MenuTable& menu, runtime::
     return static_cast<std::int16_t>(count);
 }
 
-void ShowMenuColorHelp(platform::Console& con, Colors& colors, int wrongFore, int wrongBack) {
-    auto& s = WorkArea(con);
-    s.PrintLine("Foreground = " + FreeNumber(wrongFore));
-    s.PrintLine("Background = " + FreeNumber(wrongBack));
-    s.NewLine();
-    colors.MenuFore = 15;
-    colors.MenuBack = 1;
-    s.PrintLine("Foreground = " + FreeNumber(colors.MenuFore));
-    s.PrintLine("Background = " + FreeNumber(colors.MenuBack));
-    s.PrintLine(" Set Color Default.");
-    s.NewLine();
-    s.PrintLine(" Menu=16*Foreground+Background");
-    s.PrintLine(" or");
-    s.PrintLine(" Menu=&HFB (F is Foreground,B is Background)");
-    s.PrintLine(" Foreground is the text color (range = 0-31, with 16-31 blinking)");
-    s.PrintLine(" Background is the screen color (range = 0-7)");
-    s.PrintLine(" Example (default) :");
-    s.PrintLine("        Menu=241 or Menu=&HF1");
-    EndHelpScreen(con);
+std::uint32_t TimeSeed(double secondsSinceMidnight) {
+    return static_cast<std::uint32_t>(static_cast<std::int64_t>(secondsSinceMidnight * 1000.0));
 }
 
-void ShowHotKeyColorHelp(platform::Console& con, Colors& colors, int wrongHotKey) {
-    auto& s = WorkArea(con);
-    s.PrintLine("Foreground = " + FreeNumber(colors.MenuFore));
-    s.PrintLine("Background = " + FreeNumber(colors.MenuBack));
-    s.PrintLine("    HotKey = " + FreeNumber(wrongHotKey));
-    // Seeded from the time of day, as a fresh pick at every start.
-    std::mt19937 rng(static_cast<std::uint32_t>(static_cast<std::int64_t>(con.Now() * 1000.0)));
+namespace {
+
+// Collects what the statements of a section read fail with, in order among
+// the colour warnings.
+class NoticeTrap final : public runtime::ErrorTrap {
+public:
+    explicit NoticeTrap(std::vector<ColorNotice>& notices) : notices_(notices) {}
+    void Report(runtime::ErrorCode code) override { notices_.emplace_back(code); }
+
+private:
+    std::vector<ColorNotice>& notices_;
+};
+
+// Menu=: the value's two digits; a wrong pair is replaced by 15 on 1.
+void ReadMenuColor(std::string_view value, Colors& colors, std::vector<ColorNotice>& notices) {
+    const int v = ColorValue(value);
+    const int fore = v / 16;
+    const int back = v % 16;
+    colors.MenuFore = static_cast<std::int16_t>(fore);
+    colors.MenuBack = static_cast<std::int16_t>(back);
+    const char* warning = nullptr;
+    if (fore == back) {
+        warning = " Woring! Menu Color : Foreground=Background.";
+    } else if (fore < 0 || fore > 31) {
+        warning = " Woring! Menu Color : Foreground<0 or Foreground>31.";
+    } else if (back < 0 || back > 7) {
+        warning = " Woring! Menu Color : Background<0 or Background>7.";
+    }
+    if (warning == nullptr) return;
+    colors.MenuFore = 15;
+    colors.MenuBack = 1;
+    ColorWarning w;
+    w.kind = ColorWarning::Kind::Menu;
+    w.text = warning;
+    w.wrongFore = fore;
+    w.wrongBack = back;
+    w.fore = colors.MenuFore;
+    w.back = colors.MenuBack;
+    notices.emplace_back(std::move(w));
+}
+
+// HotKey=: a colour equal to the menu colours in force, or out of range, is
+// replaced by a random pick that differs from both.
+void ReadHotKeyColor(std::string_view value, Colors& colors, std::mt19937& rng,
+                     std::vector<ColorNotice>& notices) {
+    const int v = ColorValue(value);
+    colors.HotKeyColor = static_cast<std::int16_t>(v);
+    const char* warning = nullptr;
+    if (v == colors.MenuFore || v == colors.MenuBack) {
+        warning = " Woring! Menu HotKey Color = Foreground or Background.";
+    } else if (v < 0 || v > 31) {
+        warning = " Woring! Menu HotKey Color : HotKey<0 or HotKey>31.";
+    }
+    if (warning == nullptr) return;
     do {
         const double fraction = static_cast<double>(rng()) / 4294967296.0;
         colors.HotKeyColor = static_cast<std::int16_t>(fraction * 32.0);
     } while (colors.HotKeyColor == colors.MenuFore || colors.HotKeyColor == colors.MenuBack);
-    s.NewLine();
-    s.PrintLine(" HotKey Color has already been changed by RND.");
-    s.PrintLine("    HotKey = " + FreeNumber(colors.HotKeyColor));
-    s.PrintLine(" HotKey is the text color (range = 0-31, with 16-31 blinking)");
-    s.PrintLine(" Example :");
-    s.PrintLine("        HotKey=14 or Menu=&HE");
-    EndHelpScreen(con);
+    ColorWarning w;
+    w.kind = ColorWarning::Kind::HotKey;
+    w.text = warning;
+    w.fore = colors.MenuFore;
+    w.back = colors.MenuBack;
+    w.wrongHotKey = v;
+    w.hotKey = colors.HotKeyColor;
+    notices.emplace_back(std::move(w));
 }
 
-void ReadColorSection(const std::string& path, platform::Console& con, Colors& colors,
-                      runtime::ErrorTrap& trap) {
+}  // namespace
+
+std::vector<ColorNotice> ReadColorSection(const std::string& path, Colors& colors, std::uint32_t seed) {
+    std::vector<ColorNotice> notices;
+    NoticeTrap trap(notices);
+    std::mt19937 rng(seed);
     TextFile file;
-    if (!OpenUnderTrap(file, path, trap)) return;
+    if (!OpenUnderTrap(file, path, trap)) return notices;
     std::string graphic;
     if (FindHeader(file, trap, "[Color]", ReadItem)) {
         while (!file.AtEnd()) {
@@ -426,40 +252,9 @@ void ReadColorSection(const std::string& path, platform::Console& con, Colors& c
             const std::string_view sv(item);
             if (StartsWith(sv, "Menu=")) {
                 // A value beyond the 16-bit range fails here and leaves the colours as they were.
-                trap.Run([&] {
-                    const int v = ColorValue(sv.substr(5));
-                    const int fore = v / 16;
-                    const int back = v % 16;
-                    colors.MenuFore = static_cast<std::int16_t>(fore);
-                    colors.MenuBack = static_cast<std::int16_t>(back);
-                    const char* warning = nullptr;
-                    if (fore == back) {
-                        warning = " Woring! Menu Color : Foreground=Background.";
-                    } else if (fore < 0 || fore > 31) {
-                        warning = " Woring! Menu Color : Foreground<0 or Foreground>31.";
-                    } else if (back < 0 || back > 7) {
-                        warning = " Woring! Menu Color : Background<0 or Background>7.";
-                    }
-                    if (warning != nullptr) {
-                        WorkArea(con).PrintLine(warning);
-                        ShowMenuColorHelp(con, colors, fore, back);
-                    }
-                });
+                trap.Run([&] { ReadMenuColor(sv.substr(5), colors, notices); });
             } else if (StartsWith(sv, "HotKey=")) {
-                trap.Run([&] {
-                    const int v = ColorValue(sv.substr(7));
-                    colors.HotKeyColor = static_cast<std::int16_t>(v);
-                    const char* warning = nullptr;
-                    if (v == colors.MenuFore || v == colors.MenuBack) {
-                        warning = " Woring! Menu HotKey Color = Foreground or Background.";
-                    } else if (v < 0 || v > 31) {
-                        warning = " Woring! Menu HotKey Color : HotKey<0 or HotKey>31.";
-                    }
-                    if (warning != nullptr) {
-                        WorkArea(con).PrintLine(warning);
-                        ShowHotKeyColorHelp(con, colors, v);
-                    }
-                });
+                trap.Run([&] { ReadHotKeyColor(sv.substr(7), colors, rng, notices); });
             } else if (StartsWith(sv, "UnSelect=")) {
                 trap.Run([&] { colors.UnSelectColor = ColorValue(sv.substr(9)); });
             } else if (StartsWith(sv, "Graphic=")) {
@@ -478,6 +273,60 @@ void ReadColorSection(const std::string& path, platform::Console& con, Colors& c
     graphic.resize(11, '0');
     for (size_t k = 1; k <= 11; ++k) {
         colors.GraphicColor[k] = static_cast<std::int16_t>(HexDigit(graphic[k - 1]));
+    }
+    return notices;
+}
+
+void ShowMenuColorHelp(platform::Console& con, const ColorWarning& w) {
+    auto& s = WorkArea(con);
+    s.PrintLine("Foreground = " + FreeNumber(w.wrongFore));
+    s.PrintLine("Background = " + FreeNumber(w.wrongBack));
+    s.NewLine();
+    s.PrintLine("Foreground = " + FreeNumber(w.fore));
+    s.PrintLine("Background = " + FreeNumber(w.back));
+    s.PrintLine(" Set Color Default.");
+    s.NewLine();
+    s.PrintLine(" Menu=16*Foreground+Background");
+    s.PrintLine(" or");
+    s.PrintLine(" Menu=&HFB (F is Foreground,B is Background)");
+    s.PrintLine(" Foreground is the text color (range = 0-31, with 16-31 blinking)");
+    s.PrintLine(" Background is the screen color (range = 0-7)");
+    s.PrintLine(" Example (default) :");
+    s.PrintLine("        Menu=241 or Menu=&HF1");
+    EndHelpScreen(con);
+}
+
+void ShowHotKeyColorHelp(platform::Console& con, const ColorWarning& w) {
+    auto& s = WorkArea(con);
+    s.PrintLine("Foreground = " + FreeNumber(w.fore));
+    s.PrintLine("Background = " + FreeNumber(w.back));
+    s.PrintLine("    HotKey = " + FreeNumber(w.wrongHotKey));
+    s.NewLine();
+    s.PrintLine(" HotKey Color has already been changed by RND.");
+    s.PrintLine("    HotKey = " + FreeNumber(w.hotKey));
+    s.PrintLine(" HotKey is the text color (range = 0-31, with 16-31 blinking)");
+    s.PrintLine(" Example :");
+    s.PrintLine("        HotKey=14 or Menu=&HE");
+    EndHelpScreen(con);
+}
+
+void ShowColorNotices(platform::Console& con, const std::vector<ColorNotice>& notices,
+                      runtime::ErrorTrap& trap) {
+    for (const ColorNotice& n : notices) {
+        if (const auto* code = std::get_if<runtime::ErrorCode>(&n)) {
+            trap.Report(*code);
+            continue;
+        }
+        const auto& w = std::get<ColorWarning>(n);
+        // Drawing the help is one statement, as the check that found it was.
+        trap.Run([&] {
+            WorkArea(con).PrintLine(w.text);
+            if (w.kind == ColorWarning::Kind::Menu) {
+                ShowMenuColorHelp(con, w);
+            } else {
+                ShowHotKeyColorHelp(con, w);
+            }
+        });
     }
 }
 

@@ -1,5 +1,4 @@
-// The INI file: a byte-stream text file, its item and line readers, and the
-// readers of the [Menu], [Color] and [Options] sections.
+// The readers of the INI file's [Menu], [Color] and [Options] sections.
 //
 // The readers raise the system's run-time errors (runtime::Raise); callers run
 // each read as one statement under ErrorTrap::Run, so a failed read has no effect.
@@ -9,74 +8,15 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <variant>
+#include <vector>
 
+#include "io/text_file.h"
 #include "platform/console.h"
 #include "runtime/error_trap.h"
 #include "ui/config.h"
 
 namespace ui {
-
-// A file opened for reading, byte by byte, through a small buffer.
-class TextFile {
-public:
-    TextFile() = default;
-    explicit TextFile(const std::string& path) { Open(path); }
-    ~TextFile();
-    TextFile(const TextFile&) = delete;
-    TextFile& operator=(const TextFile&) = delete;
-    TextFile(TextFile&& other) noexcept;
-    TextFile& operator=(TextFile&& other) noexcept;
-
-    // A file that reads the given bytes (for tests and for text built in memory).
-    [[nodiscard]] static TextFile FromBytes(std::string bytes);
-
-    // Opens a regular file. Failures raise: BadFileName (64) for an empty or
-    // unusable name, FileNotFound (53) for everything else that cannot be opened
-    // (missing file or directory, no permission, a directory, a device).
-    // An open file is closed first.
-    void Open(const std::string& path);
-    void Close();
-    [[nodiscard]] bool IsOpen() const { return open_; }
-
-    // True when no byte is left (also when the file is not open).
-    [[nodiscard]] bool AtEnd();
-    // The next byte without taking it; -1 at the end.
-    [[nodiscard]] int Peek();
-    // Takes the next byte; at the end InputPastEnd (62).
-    std::uint8_t Get();
-
-private:
-    bool Fill();
-
-    int fd_ = -1;
-    bool open_ = false;
-    std::string buffer_;
-    std::size_t pos_ = 0;
-    bool eof_ = false;
-};
-
-// Which bytes end a line. The INI file knows only CR (an LF right after it is
-// consumed with it); data files written on Linux end their lines with LF alone,
-// so their reader lets a lone LF end a line too.
-enum class LineEnds { Cr, CrOrLf };
-
-// One item: leading blanks skipped; a double quote first takes the text up to
-// the next double quote (blanks and one comma or line end behind it consumed);
-// otherwise the text up to a comma or line end (consumed), LF and NUL dropped,
-// trailing blanks removed. An empty line gives "". At the end: InputPastEnd.
-std::string ReadIniItem(TextFile& file, LineEnds ends = LineEnds::Cr);
-
-// One line up to CR (the LF behind it consumed), NUL dropped, other bytes kept.
-// At the end: InputPastEnd.
-std::string ReadIniLine(TextFile& file, LineEnds ends = LineEnds::Cr);
-
-// The text of one number item of a data file: blanks and line ends before it
-// are skipped; it ends at a blank, a comma or a line end, and a comma or line
-// end that follows (possibly after blanks) is consumed. Nothing left before the
-// number: InputPastEnd.
-std::string ReadNumberToken(TextFile& file, LineEnds ends = LineEnds::Cr);
-// The same converted with runtime::NumberValue.
-double ReadNumberItem(TextFile& file, LineEnds ends = LineEnds::Cr);
 
 // Reads [Menu] into the menu table and returns the number of main items (0
 // when the section is missing or holds none). At most 7 main items and 6
@@ -84,18 +24,45 @@ double ReadNumberItem(TextFile& file, LineEnds ends = LineEnds::Cr);
 // the section), as are the sub-items of a skipped main item.
 std::int16_t ReadMenuSection(const std::string& path, MenuTable& menu, runtime::ErrorTrap& trap);
 
-// Reads [Color] into the colours; wrong menu or hot-key colours are reported in
-// the work area with a help screen (a key wait) and replaced.
-void ReadColorSection(const std::string& path, platform::Console& con, Colors& colors,
+// A wrong menu or hot-key colour met in [Color], with the figures its help
+// screen shows. The reader has already put the replacement in force.
+struct ColorWarning {
+    enum class Kind { Menu, HotKey };
+    Kind kind = Kind::Menu;
+    std::string text;   // the warning line
+    int wrongFore = 0;  // Menu: the pair read
+    int wrongBack = 0;
+    int fore = 0;  // the menu colours in force after the check
+    int back = 0;
+    int wrongHotKey = 0;  // HotKey: the value read and its random replacement
+    int hotKey = 0;
+};
+
+// What reading [Color] met, in the order met: a warning, or the code of a
+// statement that failed.
+using ColorNotice = std::variant<ColorWarning, runtime::ErrorCode>;
+
+// The seed of the hot-key colour's random pick: the time of day in ms.
+[[nodiscard]] std::uint32_t TimeSeed(double secondsSinceMidnight);
+
+// Reads [Color] into the colours without drawing: wrong menu or hot-key
+// colours are replaced (the hot-key colour by a pick seeded with seed) and
+// come back as warnings, among the codes of failed statements.
+[[nodiscard]] std::vector<ColorNotice> ReadColorSection(const std::string& path, Colors& colors,
+                                                        std::uint32_t seed);
+
+// Shows the notices in order: each warning as its line and help screen in the
+// work area (a key wait at (25, 41), then the work area cleared); each failed
+// statement's code goes to the trap.
+void ShowColorNotices(platform::Console& con, const std::vector<ColorNotice>& notices,
                       runtime::ErrorTrap& trap);
 
 // Reads [Options]: Printer= (empty: "None"), Error= (0: 1E-6; a negative value
 // counts by its magnitude) and ChartDir= (empty: charts are not saved).
 void ReadOptionsSection(const std::string& path, Options& options, runtime::ErrorTrap& trap);
 
-// The help screens of a wrong colour: printed in the work area, then a key
-// wait at (25, 41) and the work area cleared. Both set the replacement colours.
-void ShowMenuColorHelp(platform::Console& con, Colors& colors, int wrongFore, int wrongBack);
-void ShowHotKeyColorHelp(platform::Console& con, Colors& colors, int wrongHotKey);
+// The help screens of a wrong colour, printed in the work area.
+void ShowMenuColorHelp(platform::Console& con, const ColorWarning& warning);
+void ShowHotKeyColorHelp(platform::Console& con, const ColorWarning& warning);
 
 }  // namespace ui

@@ -24,8 +24,6 @@ using runtime::RuntimeError;
 using testing_support::CodeOf;
 using testing_support::RowText;
 using testing_support::TempDir;
-using ui::LineEnds;
-using ui::TextFile;
 
 namespace {
 
@@ -34,14 +32,6 @@ std::string Dos(const std::vector<std::string>& lines) {
     std::string s;
     for (const auto& l : lines) s += l + "\r\n";
     return s;
-}
-
-template <class Read>
-std::vector<std::string> ReadAll(const std::string& bytes, Read read) {
-    TextFile f = TextFile::FromBytes(bytes);
-    std::vector<std::string> out;
-    while (!f.AtEnd()) out.push_back(read(f));
-    return out;
 }
 
 std::string RightTrim(std::string s) {
@@ -73,121 +63,6 @@ public:
 };
 
 }  // namespace
-
-// ---------------------------------------------------------------- readers
-
-struct ReaderCase {
-    const char* name;
-    std::string bytes;
-    LineEnds ends;
-    std::vector<std::string> expected;
-};
-
-TEST(ReadIniItem, SplitsItemsAsTheFileIsRead) {
-    const std::vector<ReaderCase> cases = {
-        {"comma and line end", "abc,def\r\nghi\r\n", LineEnds::Cr, {"abc", "def", "ghi"}},
-        {"blanks around", "   a b   ,  c \r\n", LineEnds::Cr, {"a b", "c"}},
-        {"quoted", "\"x, y \"  ,z\r\n\"q\"  \r\nw\r\n", LineEnds::Cr, {"x, y ", "z", "q", "w"}},
-        {"quote not first", "a\"b,c\"\r\n", LineEnds::Cr, {"a\"b", "c\""}},
-        {"empty lines", "\r\n\r\nx\r\n", LineEnds::Cr, {"", "", "x"}},
-        {"LF and NUL dropped", std::string("a\nb\0c\r\nd\n", 10), LineEnds::Cr, {"abc", "d"}},
-        {"LF-only lines are one item",
-         "[Menu]\nMainItemName=File\n",
-         LineEnds::Cr,
-         {"[Menu]MainItemName=File"}},
-        {"CR alone ends", "a\rb\r\n", LineEnds::Cr, {"a", "b"}},
-        {"no final line end", "a,b", LineEnds::Cr, {"a", "b"}},
-        {"comma before line end", "a,\r\nb\r\n", LineEnds::Cr, {"a", "", "b"}},
-        {"lone LF ends in data files", "a\nb\r\nc", LineEnds::CrOrLf, {"a", "b", "c"}},
-        {"quoted then LF in data files", "\"a\"\nb\n", LineEnds::CrOrLf, {"a", "b"}},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(ReadAll(c.bytes, [&](TextFile& f) { return ui::ReadIniItem(f, c.ends); }), c.expected)
-            << c.name;
-    }
-}
-
-TEST(ReadIniLine, KeepsTheLineAsItStands) {
-    const std::vector<ReaderCase> cases = {
-        {"blanks and commas kept", "  a, \"b\"  \r\nc\r\n", LineEnds::Cr, {"  a, \"b\"  ", "c"}},
-        {"other LF stays in the line", "x\ny\r\nz\n", LineEnds::Cr, {"x\ny", "z\n"}},
-        {"NUL dropped", std::string("a\0b\r\n", 5), LineEnds::Cr, {"ab"}},
-        {"empty lines", "\r\n\r\n", LineEnds::Cr, {"", ""}},
-        {"CR alone ends", "a\rb", LineEnds::Cr, {"a", "b"}},
-        {"lone LF ends in data files", "a\nb\r\n\nc", LineEnds::CrOrLf, {"a", "b", "", "c"}},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(ReadAll(c.bytes, [&](TextFile& f) { return ui::ReadIniLine(f, c.ends); }), c.expected)
-            << c.name;
-    }
-}
-
-TEST(ReadNumberToken, ReadsValuesSeparatedByBlanksCommasAndLines) {
-    EXPECT_EQ(
-        ReadAll(" 1 2,3\r\n\r\n  4 , 5\r\n-6e2\r\n", [](TextFile& f) { return ui::ReadNumberToken(f); }),
-        (std::vector<std::string>{"1", "2", "3", "4", "5", "-6e2"}));
-    EXPECT_EQ(ReadAll("7\n8\n", [](TextFile& f) { return ui::ReadNumberToken(f, LineEnds::CrOrLf); }),
-              (std::vector<std::string>{"7", "8"}));
-    TextFile f = TextFile::FromBytes("12.5 &H10\r\n");
-    EXPECT_DOUBLE_EQ(ui::ReadNumberItem(f), 12.5);
-    EXPECT_DOUBLE_EQ(ui::ReadNumberItem(f), 16.0);
-}
-
-// Reading at the end is an input-past-end error, also when only blanks and
-// line ends are left before a number; under the trap the read has no effect.
-TEST(IniReaders, ReadingAtTheEndIsInputPastEnd) {
-    TextFile empty = TextFile::FromBytes("");
-    EXPECT_EQ(CodeOf([&] { (void)ui::ReadIniItem(empty); }), ErrorCode::InputPastEnd);
-    EXPECT_EQ(CodeOf([&] { (void)ui::ReadIniLine(empty); }), ErrorCode::InputPastEnd);
-    EXPECT_EQ(CodeOf([&] { (void)empty.Get(); }), ErrorCode::InputPastEnd);
-
-    TextFile tail = TextFile::FromBytes("1\r\n \r\n");
-    EXPECT_EQ(ui::ReadNumberToken(tail), "1");
-    EXPECT_EQ(CodeOf([&] { (void)ui::ReadNumberToken(tail); }), ErrorCode::InputPastEnd);
-
-    RecordingTrap trap;
-    TextFile f = TextFile::FromBytes("a\r\n");
-    std::string item = "before";
-    trap.Run([&] { item = ui::ReadIniItem(f); });
-    trap.Run([&] { item = ui::ReadIniItem(f); });
-    EXPECT_EQ(item, "a");
-    EXPECT_EQ(trap.codes, std::vector<ErrorCode>{ErrorCode::InputPastEnd});
-}
-
-TEST(TextFile, OpenFailuresAreTheFileOpenCodes) {
-    TempDir dir;
-    const std::string sub = (dir.Path() / "sub").string();
-    std::filesystem::create_directory(sub);
-    TextFile f;
-    EXPECT_EQ(CodeOf([&] { f.Open((dir.Path() / "missing.ini").string()); }), ErrorCode::FileNotFound);
-    EXPECT_EQ(CodeOf([&] { f.Open((dir.Path() / "nodir" / "x.ini").string()); }), ErrorCode::FileNotFound);
-    EXPECT_EQ(CodeOf([&] { f.Open(sub); }), ErrorCode::FileNotFound);
-    EXPECT_FALSE(f.IsOpen()) << "a directory must not count as opened";
-    EXPECT_EQ(CodeOf([&] { f.Open(""); }), ErrorCode::BadFileName);
-    EXPECT_EQ(CodeOf([&] { f.Open(std::string(5000, 'a')); }), ErrorCode::BadFileName);
-    EXPECT_TRUE(f.AtEnd());
-}
-
-// A file larger than the read buffer comes through byte for byte.
-TEST(TextFile, ReadsAcrossBufferRefills) {
-    TempDir dir;
-    std::string bytes;
-    for (int i = 0; i < 30000; ++i) bytes += std::to_string(i % 97) + "\r\n";
-    const std::string path = dir.Write("big.txt", bytes);
-    TextFile f(path);
-    std::string back;
-    while (!f.AtEnd()) back += static_cast<char>(f.Get());
-    EXPECT_EQ(back, bytes);
-    f.Close();
-    EXPECT_FALSE(f.IsOpen());
-    f.Open(path);
-    int lines = 0;
-    while (!f.AtEnd()) {
-        (void)ui::ReadIniLine(f);
-        ++lines;
-    }
-    EXPECT_EQ(lines, 30000);
-}
 
 // ---------------------------------------------------------------- [Menu]
 
@@ -313,7 +188,8 @@ TEST_F(IniTest, EmptyOrMissingFile) {
 class ColorTest : public IniTest {
 protected:
     void Colors(const std::vector<std::string>& lines) {
-        ui::ReadColorSection(Ini(lines), con_, colors_, trap_);
+        ui::ShowColorNotices(con_, ui::ReadColorSection(Ini(lines), colors_, ui::TimeSeed(con_.Now())),
+                             trap_);
     }
     RecordingConsole con_;
     ui::Colors colors_;
@@ -588,7 +464,7 @@ TEST(ShippedIni, ColoursAndOptions) {
     ui::Colors c;
     ui::Options o;
     RecordingTrap trap;
-    ui::ReadColorSection(kShippedIni, con, c, trap);
+    ui::ShowColorNotices(con, ui::ReadColorSection(kShippedIni, c, ui::TimeSeed(con.Now())), trap);
     ui::ReadOptionsSection(kShippedIni, o, trap);
     EXPECT_TRUE(trap.codes.empty());
     EXPECT_TRUE(con.shots.empty()) << "no help screen for the shipped colours";
@@ -611,12 +487,12 @@ TEST(ShippedIni, ColoursAndOptions) {
 // The table is read here by its own column layout and checked against
 // published chi-square quantiles.
 TEST(ShippedIni, ChiSquareTable) {
-    TextFile f(kShippedIni);
+    io::TextFile f(kShippedIni);
     std::string line;
-    while (!f.AtEnd() && line != "[Chi-Square]") line = ui::ReadIniLine(f);
+    while (!f.AtEnd() && line != "[Chi-Square]") line = io::ReadIniLine(f);
     ASSERT_EQ(line, "[Chi-Square]");
-    const std::string freedom = ui::ReadIniLine(f);
-    const std::string structure = ui::ReadIniLine(f);
+    const std::string freedom = io::ReadIniLine(f);
+    const std::string structure = io::ReadIniLine(f);
     ASSERT_EQ(freedom.rfind("Freedom=", 0), 0u);
     ASSERT_EQ(structure.rfind("Structure=", 0), 0u);
     auto numbers = [](const std::string& s) {
@@ -634,7 +510,7 @@ TEST(ShippedIni, ChiSquareTable) {
         return runtime::NumberValue(
             s.substr(static_cast<size_t>(first - 1), static_cast<size_t>(last - first + 1)));
     };
-    const std::string header = ui::ReadIniLine(f);
+    const std::string header = io::ReadIniLine(f);
     std::vector<double> levels;
     for (size_t k = 0; k < cols.size(); k += 2) levels.push_back(field(header, cols[k], cols[k + 1]));
     ASSERT_GE(levels.size(), 2u);
@@ -645,7 +521,7 @@ TEST(ShippedIni, ChiSquareTable) {
     std::vector<int> freedoms;
     std::vector<std::vector<double>> rows;
     while (!f.AtEnd()) {
-        line = ui::ReadIniLine(f);
+        line = io::ReadIniLine(f);
         if (line.empty()) break;
         freedoms.push_back(static_cast<int>(field(line, df[0], df[1])));
         std::vector<double> row;
