@@ -37,15 +37,12 @@ ClassInputs ReadClasses(const data::AnalysisState& st) {
 // The statistics the curves are drawn from; none for an unknown data configuration.
 std::optional<CurveParams> CurveSource(const data::AppContext& ctx) {
     const auto& st = ctx.state;
+    const stats::StatSummary* moments = stats::FitMoments(st.Kind, st.DataStats, st.ClassStats);
+    if (moments == nullptr) return std::nullopt;
     CurveParams p;
-    if (stats::HoldsValues(st.Kind)) {
-        p.stats = st.DataStats;
-    } else if (st.Kind == data::DataKind::Class) {
-        p.stats = st.ClassStats;
-    } else {
-        return std::nullopt;
-    }
-    p.ev1 = {st.Ev1Alpha, st.Ev1U};
+    p.stats = *moments;
+    const auto& ev1 = st.Fit(stats::Dist::Ev1).Distribution.Fitted;
+    p.ev1 = {ev1[0], ev1[1]};
     p.tolerance = ctx.cfg.options.ErrorTolerance;
     return p;
 }

@@ -9,6 +9,7 @@
 
 #include "runtime/num.h"
 #include "stats/core/data_kind.h"
+#include "stats/core/distribution.h"
 #include "stats/core/stat_summary.h"
 
 namespace data {
@@ -94,6 +95,24 @@ private:
     bool ksDone_ = false;
 };
 
+// One distribution's fit: the distribution with the parameters it estimated
+// and the class arrays of its fit table, each indexed 0..ClassCount.
+struct FitRecord {
+    stats::Distribution Distribution;
+    Array<float> FitK;
+    Array<float> FitDensity;
+    Array<float> FitProb;
+};
+
+using FitRecords = std::array<FitRecord, stats::kDistributionCount>;
+
+[[nodiscard]] inline FitRecords EmptyFits() {
+    FitRecords fits;
+    for (const auto& info : stats::kDistributions)
+        fits[static_cast<size_t>(stats::Number(info.id) - 1)].Distribution.Id = info.id;
+    return fits;
+}
+
 struct AnalysisState {
     // Data set.
     std::string DataFileName;
@@ -115,13 +134,30 @@ struct AnalysisState {
     Array<float> ClassPercent;
     Array<float> ClassCumPercent;
 
-    // Fits. The class arrays are indexed by distribution number 1..5.
-    float Ev1Alpha = 0, Ev1U = 0;
-    float P3Alpha = 0, P3Beta = 0, P3Tau = 0;
-    float LP3Alpha = 0, LP3Beta = 0, LP3Tau = 0;
-    std::array<Array<float>, 6> FitK;
-    std::array<Array<float>, 6> FitDensity;
-    std::array<Array<float>, 6> FitProb;
+    // Fits, one record per distribution; the parameters persist until the same fit runs again.
+    FitRecords Fits = EmptyFits();
+    FitRecord& Fit(stats::Dist d) { return Fits[static_cast<size_t>(stats::Number(d) - 1)]; }
+    const FitRecord& Fit(stats::Dist d) const { return Fits[static_cast<size_t>(stats::Number(d) - 1)]; }
+    // By distribution number 1..kDistributionCount.
+    FitRecord& Fit(int k) { return Fits.at(static_cast<size_t>(k - 1)); }
+    const FitRecord& Fit(int k) const { return Fits.at(static_cast<size_t>(k - 1)); }
+    // The fitted parameters by name.
+    float& Ev1Alpha() { return Fit(stats::Dist::Ev1).Distribution.Fitted[0]; }
+    float Ev1Alpha() const { return Fit(stats::Dist::Ev1).Distribution.Fitted[0]; }
+    float& Ev1U() { return Fit(stats::Dist::Ev1).Distribution.Fitted[1]; }
+    float Ev1U() const { return Fit(stats::Dist::Ev1).Distribution.Fitted[1]; }
+    float& P3Alpha() { return Fit(stats::Dist::Pearson3).Distribution.Fitted[0]; }
+    float P3Alpha() const { return Fit(stats::Dist::Pearson3).Distribution.Fitted[0]; }
+    float& P3Beta() { return Fit(stats::Dist::Pearson3).Distribution.Fitted[1]; }
+    float P3Beta() const { return Fit(stats::Dist::Pearson3).Distribution.Fitted[1]; }
+    float& P3Tau() { return Fit(stats::Dist::Pearson3).Distribution.Fitted[2]; }
+    float P3Tau() const { return Fit(stats::Dist::Pearson3).Distribution.Fitted[2]; }
+    float& LP3Alpha() { return Fit(stats::Dist::LogPearson3).Distribution.Fitted[0]; }
+    float LP3Alpha() const { return Fit(stats::Dist::LogPearson3).Distribution.Fitted[0]; }
+    float& LP3Beta() { return Fit(stats::Dist::LogPearson3).Distribution.Fitted[1]; }
+    float LP3Beta() const { return Fit(stats::Dist::LogPearson3).Distribution.Fitted[1]; }
+    float& LP3Tau() { return Fit(stats::Dist::LogPearson3).Distribution.Fitted[2]; }
+    float LP3Tau() const { return Fit(stats::Dist::LogPearson3).Distribution.Fitted[2]; }
 
     // Tests. A value of exactly 0 means "not computed".
     float ChiReliability = 0.9f;

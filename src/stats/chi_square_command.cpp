@@ -45,13 +45,14 @@ std::string ChiSquareTest(data::AppContext& ctx) {
 
     if (result == 6) {
         const int n = st.ClassCount;
-        for (int d = 1; d <= 5; ++d) {
+        for (const auto& info : kDistributions) {
+            const int d = Number(info.id);
             if (items[static_cast<size_t>(d - 1)].state != ui::kTicked) continue;
             BeginLogReport(ctx);
             runtime::Array<float> expected(n);
             runtime::Array<float> terms(n);
-            const float v = ChiSquareStatistic(n, st.ClassNumber, st.FitProb[static_cast<size_t>(d)],
-                                               expected, terms, ctx.trap);
+            const float v =
+                ChiSquareStatistic(n, st.ClassNumber, st.Fit(info.id).FitProb, expected, terms, ctx.trap);
             ctx.trap.Run([&] { st.ChiSquareValue(d) = v; });
             PrintChiSquareTable(ctx.Out(), ctx.cfg.menu.MenuText[Entry(5, 1)],
                                 ctx.cfg.menu.MenuText[Entry(4, d)], n, st.ClassBound, st.ClassNumber,

@@ -1,12 +1,13 @@
 #include "stats/fit_commands.h"
 
 #include <cstdint>
-#include <optional>
+#include <string>
 #include <utility>
 
+#include "stats/core/distribution.h"
 #include "stats/core/fit_table.h"
-#include "stats/core/normal_fits.h"
-#include "stats/core/skewed_fits.h"
+#include "stats/core/fits.h"
+#include "stats/core/normal.h"
 #include "ui/primitives.h"
 
 namespace stats {
@@ -17,8 +18,10 @@ namespace {
 
 bool Automatic(const data::AppContext& ctx) { return ctx.state.AutoRun; }
 
+// A structure the loader did not recognise keeps the values' moments.
 const StatSummary& Moments(const data::AnalysisState& st) {
-    return FitMoments(st.Kind, st.DataStats, st.ClassStats);
+    const StatSummary* m = FitMoments(st.Kind, st.DataStats, st.ClassStats);
+    return m != nullptr ? *m : st.DataStats;
 }
 
 float Tolerance(const data::AppContext& ctx) {
@@ -26,110 +29,57 @@ float Tolerance(const data::AppContext& ctx) {
     return t > 0 ? t : 1e-6f;
 }
 
-void Store(data::AnalysisState& st, int k, FitArrays&& fit) {
-    const auto d = static_cast<size_t>(k);
-    st.FitK[d] = std::move(fit.K);
-    st.FitDensity[d] = std::move(fit.Density);
-    st.FitProb[d] = std::move(fit.Prob);
-    st.Steps.SetLast(data::Step::Fit);
-    st.Steps.SetFitPending(k);
-    st.Steps.SetFitted(k, true);
-}
-
 // A log-based fit of data holding a value <= 0: the hint, which the screen
 // restored after the command would otherwise remove unseen, stays until a key
 // is pressed.
-bool RefuseLogs(data::AppContext& ctx) {
-    if (ctx.state.NonPositiveCount <= 0) return false;
+bool RefuseLogs(data::AppContext& ctx, Dist d) {
+    if (!RefusesData(d, ctx.state.NonPositiveCount)) return false;
     ui::ShowHint(ctx.con, kNoLogHint);
     if (!Automatic(ctx)) (void)ui::WaitKey(ctx.con);
     return true;
 }
 
+std::string Fit(data::AppContext& ctx, Dist d) {
+    auto& st = ctx.state;
+    if (RefuseLogs(ctx, d)) return "";
+    ui::ShowHint(ctx.con,
+                 " Now, computting the " + std::string(Info(d).name) + " Distribution. Please waitting ...");
+    data::FitRecord& record = st.Fit(d);
+    Distribution dist = MakeDistribution(d, Moments(st), record.Distribution.Fitted, Tolerance(ctx));
+    FitArrays fit = FitClasses(dist, st.ClassCount, st.ClassBound, ctx.trap);
+    record.Distribution = dist;
+    record.FitK = std::move(fit.K);
+    record.FitDensity = std::move(fit.Density);
+    record.FitProb = std::move(fit.Prob);
+    const int k = Number(d);
+    st.Steps.SetLast(data::Step::Fit);
+    st.Steps.SetFitPending(k);
+    st.Steps.SetFitted(k, true);
+    return "";
+}
+
 }  // namespace
 
-std::string FitNormal(data::AppContext& ctx) {
-    auto& st = ctx.state;
-    ui::ShowHint(ctx.con, " Now, computting the Normal Distribution. Please waitting ...");
-    Store(st, 1, NormalFit(st.ClassCount, st.ClassBound, Moments(st), ctx.trap));
-    return "";
-}
-
-std::string FitLogNormal(data::AppContext& ctx) {
-    auto& st = ctx.state;
-    if (RefuseLogs(ctx)) return "";
-    ui::ShowHint(ctx.con, " Now, computting the Log-Normal Distribution. Please waitting ...");
-    std::optional<FitArrays> fit =
-        LogNormalFit(st.ClassCount, st.ClassBound, Moments(st), st.NonPositiveCount, ctx.trap);
-    if (fit) Store(st, 2, std::move(*fit));
-    return "";
-}
-
-std::string FitEv1(data::AppContext& ctx) {
-    auto& st = ctx.state;
-    ui::ShowHint(ctx.con, " Now, computting the Extreme Value Type I Distribution. Please waitting ...");
-    Ev1Params params{st.Ev1Alpha, st.Ev1U};
-    FitArrays fit = Ev1Fit(st.ClassCount, st.ClassBound, Moments(st), params, ctx.trap);
-    st.Ev1Alpha = params.Alpha;
-    st.Ev1U = params.U;
-    Store(st, 3, std::move(fit));
-    return "";
-}
-
-std::string FitPearson3(data::AppContext& ctx) {
-    auto& st = ctx.state;
-    ui::ShowHint(ctx.con, " Now, computting the Pearson Type III Distribution. Please waitting ...");
-    P3Params params{st.P3Alpha, st.P3Beta, st.P3Tau};
-    FitArrays fit = Pearson3Fit(st.ClassCount, st.ClassBound, Moments(st), Tolerance(ctx), params, ctx.trap);
-    st.P3Alpha = params.Alpha;
-    st.P3Beta = params.Beta;
-    st.P3Tau = params.Tau;
-    Store(st, 4, std::move(fit));
-    return "";
-}
-
-std::string FitLogPearson3(data::AppContext& ctx) {
-    auto& st = ctx.state;
-    if (RefuseLogs(ctx)) return "";
-    ui::ShowHint(ctx.con, " Now, computting the Log-Pearson Type III Distribution. Please waitting ...");
-    P3Params params{st.LP3Alpha, st.LP3Beta, st.LP3Tau};
-    std::optional<FitArrays> fit = LogPearson3Fit(st.ClassCount, st.ClassBound, Moments(st),
-                                                  st.NonPositiveCount, Tolerance(ctx), params, ctx.trap);
-    if (!fit) return "";
-    st.LP3Alpha = params.Alpha;
-    st.LP3Beta = params.Beta;
-    st.LP3Tau = params.Tau;
-    Store(st, 5, std::move(*fit));
-    return "";
-}
+std::string FitNormal(data::AppContext& ctx) { return Fit(ctx, Dist::Normal); }
+std::string FitLogNormal(data::AppContext& ctx) { return Fit(ctx, Dist::LogNormal); }
+std::string FitEv1(data::AppContext& ctx) { return Fit(ctx, Dist::Ev1); }
+std::string FitPearson3(data::AppContext& ctx) { return Fit(ctx, Dist::Pearson3); }
+std::string FitLogPearson3(data::AppContext& ctx) { return Fit(ctx, Dist::LogPearson3); }
 
 std::string RunFit(data::AppContext& ctx, int k) {
-    switch (k) {
-        case 1:
-            return FitNormal(ctx);
-        case 2:
-            return FitLogNormal(ctx);
-        case 3:
-            return FitEv1(ctx);
-        case 4:
-            return FitPearson3(ctx);
-        case 5:
-            return FitLogPearson3(ctx);
-        default:
-            return "";
-    }
+    const std::optional<Dist> d = DistNumber(k);
+    return d ? Fit(ctx, *d) : "";
 }
 
 void PrintFitReport(data::AppContext& ctx, runtime::Printer& out, int k) {
-    if (k < 1 || k > 5) return;
+    const std::optional<Dist> d = DistNumber(k);
+    if (!d) return;
     const auto& st = ctx.state;
-    const auto d = static_cast<size_t>(k);
+    const data::FitRecord& fit = st.Fit(*d);
     PrintFitTable(out, ctx.cfg.menu.MenuText[static_cast<size_t>(Entry(4, k))], st.ClassCount, st.ClassBound,
-                  st.ClassNumber, st.ClassPercent, st.ClassCumPercent, st.FitK[d], st.FitDensity[d],
-                  st.FitProb[d], ctx.trap);
-    if (k == 3) PrintParameterLine(out, Ev1Params{st.Ev1Alpha, st.Ev1U});
-    if (k == 4) PrintParameterLine(out, P3Params{st.P3Alpha, st.P3Beta, st.P3Tau});
-    if (k == 5) PrintParameterLine(out, P3Params{st.LP3Alpha, st.LP3Beta, st.LP3Tau});
+                  st.ClassNumber, st.ClassPercent, st.ClassCumPercent, fit.FitK, fit.FitDensity, fit.FitProb,
+                  ctx.trap);
+    PrintParameterLine(out, fit.Distribution);
 }
 
 }  // namespace stats

@@ -19,15 +19,18 @@ std::string KsTest(data::AppContext& ctx) {
 
     if (result == 6) {
         const int n = st.DataCount;
-        // The values are compared with the moments of the class table.
-        const Ev1Params ev1{st.Ev1Alpha, st.Ev1U};
-        for (int d = 1; d <= 5; ++d) {
+        // The values are compared with the moments of the class table and
+        // the EV I parameters of its last fit.
+        const auto& ev1 = st.Fit(Dist::Ev1).Distribution.Fitted;
+        for (const auto& info : kDistributions) {
+            const int d = Number(info.id);
             if (items[static_cast<size_t>(d - 1)].state != ui::kTicked) continue;
             BeginLogReport(ctx);
             runtime::Array<float> cdf(n);
             runtime::Array<float> err(n);
-            const float v = KsStatistic(static_cast<Dist>(d), st.SortedData, st.ClassStats, ev1,
-                                        ctx.cfg.options.ErrorTolerance, cdf, err, ctx.trap);
+            const Distribution dist =
+                MakeDistribution(info.id, st.ClassStats, ev1, ctx.cfg.options.ErrorTolerance);
+            const float v = KsStatistic(dist, st.SortedData, cdf, err, ctx.trap);
             ctx.trap.Run([&] { st.KsValue(d) = v; });
             PrintKsTable(ctx.Out(), ctx.cfg.menu.MenuText[Entry(5, 2)], ctx.cfg.menu.MenuText[Entry(4, d)], n,
                          st.SortedData, cdf, err, ctx.trap);

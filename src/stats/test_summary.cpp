@@ -4,6 +4,7 @@
 
 #include "platform/line_input.h"
 #include "runtime/number_format.h"
+#include "stats/core/distribution.h"
 #include "ui/clock.h"
 #include "ui/primitives.h"
 
@@ -15,7 +16,7 @@ using runtime::FormatTemplate;
 namespace {
 
 constexpr const char* kSelectHint = " <OK=Run> <SpaceBar=Select> <Enter=OK> <Arrow=Next Item>   <Esc=Cancel>";
-constexpr int kListCount = 6;  // five distributions and OK
+constexpr int kListCount = kDistributionCount + 1;  // the distributions and OK
 
 }  // namespace
 
@@ -40,10 +41,12 @@ void PrintTestSummary(runtime::Printer& out, runtime::ErrorTrap& trap, std::stri
     }
     out.At(12, 10, "  Distribution     Observed Value  Critical Value    Test");
     int line = 1;
-    for (int d = 1; d <= 5 && d <= static_cast<int>(items.size()); ++d) {
+    for (const auto& info : kDistributions) {
+        const int d = Number(info.id);
+        if (d > static_cast<int>(items.size())) break;
         const ui::CheckItem& item = items[static_cast<size_t>(d - 1)];
         if (item.state != ui::kTicked) continue;
-        const float critical = d <= 3 ? criticalA : criticalB;
+        const float critical = info.parameters == 2 ? criticalA : criticalB;
         trap.Run([&] {
             const float v = values(d);
             out.At(12 + line, 10,

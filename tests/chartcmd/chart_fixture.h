@@ -57,8 +57,8 @@ struct Fixture {
         s.LogStdDev = 0.4f;
         s.LogCoefSkewness = 0.1f;
         state.ClassStats = s;
-        state.Ev1Alpha = 9.4f;
-        state.Ev1U = 27.6f;
+        state.Ev1Alpha() = 9.4f;
+        state.Ev1U() = 27.6f;
         state.StartDir = dir.Path().string();
         con.Timer().Start();
     }

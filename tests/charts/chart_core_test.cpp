@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "stats/core/normal_fits.h"
+#include "stats/core/normal.h"
 
 namespace charts {
 namespace {

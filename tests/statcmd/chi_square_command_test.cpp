@@ -34,8 +34,8 @@ TEST(ChiSquareTest, TestsTheFittedDistributions) {
     for (int d : {1, 3}) {
         runtime::Array<float> expected(f.N()), terms(f.N());
         runtime::RecordingTrap trap;
-        const float want = stats::ChiSquareStatistic(
-            f.N(), f.state.ClassNumber, f.state.FitProb[static_cast<size_t>(d)], expected, terms, trap);
+        const float want = stats::ChiSquareStatistic(f.N(), f.state.ClassNumber, f.state.Fit(d).FitProb,
+                                                     expected, terms, trap);
         EXPECT_GT(want, 0.0f);
         EXPECT_EQ(f.state.ChiSquareValue(d), want) << d;
     }

@@ -6,7 +6,7 @@
 
 #include "statcmd_fixture.h"
 #include "stats/class_table_command.h"
-#include "stats/core/normal_fits.h"
+#include "stats/core/normal.h"
 #include "stats/statistics_command.h"
 
 using platform::keys::kEnter;
@@ -80,13 +80,12 @@ TEST(FitCommands, EachFitStoresItsArraysAndFlags) {
         EXPECT_EQ(f.state.Steps.FitPending(), k);
         EXPECT_TRUE(f.state.Steps.Fitted(k));
         EXPECT_TRUE(f.state.Steps.Fitted(1));
-        const auto d = static_cast<size_t>(k);
-        EXPECT_EQ(f.state.FitK[d].Upper(), 6);
-        EXPECT_EQ(f.state.FitDensity[d].Upper(), 6);
-        EXPECT_NEAR(f.state.FitProb[d](0), 1.0f, 1e-5f);
+        EXPECT_EQ(f.state.Fit(k).FitK.Upper(), 6);
+        EXPECT_EQ(f.state.Fit(k).FitDensity.Upper(), 6);
+        EXPECT_NEAR(f.state.Fit(k).FitProb(0), 1.0f, 1e-5f);
         for (int j = 1; j <= 5; ++j)
             if (j != k) {
-                EXPECT_TRUE(f.state.FitK[static_cast<size_t>(j)].Empty()) << j;
+                EXPECT_TRUE(f.state.Fit(j).FitK.Empty()) << j;
             }
         EXPECT_EQ(f.con.ExtraReads(), 0);
         EXPECT_TRUE(f.trap.codes.empty());
@@ -103,16 +102,16 @@ TEST(FitCommands, ParametersAgreeWithAnIndependentComputation) {
         EXPECT_NEAR(actual, expected, std::fabs(expected) * rel);
     };
     const double pi = 3.14159265358979;
-    near(st.Ev1Alpha, std::sqrt(6.0) * m.sd / pi);
-    near(st.Ev1U, m.mean - 0.5772 * std::sqrt(6.0) * m.sd / pi);
-    near(st.P3Beta, (2 / m.cs) * (2 / m.cs));
-    near(st.P3Alpha, m.sd * m.cs / 2);
-    near(st.P3Tau, m.mean - 2 * m.sd / std::fabs(m.cs));
+    near(st.Ev1Alpha(), std::sqrt(6.0) * m.sd / pi);
+    near(st.Ev1U(), m.mean - 0.5772 * std::sqrt(6.0) * m.sd / pi);
+    near(st.P3Beta(), (2 / m.cs) * (2 / m.cs));
+    near(st.P3Alpha(), m.sd * m.cs / 2);
+    near(st.P3Tau(), m.mean - 2 * m.sd / std::fabs(m.cs));
     // The log skewness is small (about -0.07): its single-precision sums keep fewer digits.
     ASSERT_LT(m.logCs, 0);
-    near(st.LP3Beta, (2 / m.logCs) * (2 / m.logCs), 1e-4);
-    near(st.LP3Alpha, m.logSd * std::fabs(m.logCs) / 2, 1e-4);
-    near(st.LP3Tau, m.logMean - 2 * m.logSd / std::fabs(m.logCs), 1e-4);
+    near(st.LP3Beta(), (2 / m.logCs) * (2 / m.logCs), 1e-4);
+    near(st.LP3Alpha(), m.logSd * std::fabs(m.logCs) / 2, 1e-4);
+    near(st.LP3Tau(), m.logMean - 2 * m.logSd / std::fabs(m.logCs), 1e-4);
 }
 
 // A value <= 0 in the data: the log-based fits show the hint, wait for a key
@@ -123,7 +122,7 @@ TEST(FitCommands, LogFitsRefuseNonPositiveData) {
             SCOPED_TRACE(k);
             Classified f;
             f.state.NonPositiveCount = 1;
-            f.state.LP3Alpha = 7;
+            f.state.LP3Alpha() = 7;
             if (automatic) f.state.AutoRun = true;
             if (!automatic) f.con.Type({kEnter});
             EXPECT_EQ(stats::RunFit(f.ctx, k), "");
@@ -133,8 +132,8 @@ TEST(FitCommands, LogFitsRefuseNonPositiveData) {
             EXPECT_EQ(f.state.Steps.Last(), data::Step::None);
             EXPECT_EQ(f.state.Steps.FitPending(), 0);
             EXPECT_FALSE(f.state.Steps.Fitted(k));
-            EXPECT_TRUE(f.state.FitK[static_cast<size_t>(k)].Empty());
-            EXPECT_EQ(f.state.LP3Alpha, 7);
+            EXPECT_TRUE(f.state.Fit(k).FitK.Empty());
+            EXPECT_EQ(f.state.LP3Alpha(), 7);
         }
     }
 }
@@ -147,7 +146,7 @@ TEST(FitCommands, ClassFileUsesTheClassStatistics) {
     stats::ClassFileStatistics(f.ctx, 20000);
     f.state.DataStats = {};
     (void)stats::FitEv1(f.ctx);
-    EXPECT_NEAR(f.state.Ev1Alpha, std::sqrt(6.0) * f.state.ClassStats.StdDev / 3.141593, 1.0);
-    EXPECT_GT(f.state.Ev1Alpha, 0.0f);
-    EXPECT_EQ(f.state.FitK[3].Upper(), 9);
+    EXPECT_NEAR(f.state.Ev1Alpha(), std::sqrt(6.0) * f.state.ClassStats.StdDev / 3.141593, 1.0);
+    EXPECT_GT(f.state.Ev1Alpha(), 0.0f);
+    EXPECT_EQ(f.state.Fit(3).FitK.Upper(), 9);
 }

@@ -33,9 +33,10 @@ TEST(KsTest, TestsTheFittedDistributions) {
     for (int d : {1, 3}) {
         runtime::Array<float> cdf(n), err(n);
         runtime::RecordingTrap trap;
-        const float want = stats::KsStatistic(static_cast<stats::Dist>(d), f.state.SortedData,
-                                              f.state.ClassStats, {f.state.Ev1Alpha, f.state.Ev1U},
-                                              f.cfg.options.ErrorTolerance, cdf, err, trap);
+        const stats::Distribution dist =
+            stats::MakeDistribution(*stats::DistNumber(d), f.state.ClassStats,
+                                    {f.state.Ev1Alpha(), f.state.Ev1U(), 0}, f.cfg.options.ErrorTolerance);
+        const float want = stats::KsStatistic(dist, f.state.SortedData, cdf, err, trap);
         EXPECT_GT(want, 0.0f);
         EXPECT_EQ(f.state.KsValue(d), want) << d;
     }

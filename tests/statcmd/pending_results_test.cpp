@@ -32,26 +32,26 @@ struct TwoClasses : Fixture {
         st.ClassCumPercent.Redim(2);
         st.ClassCumPercent(1) = 50;
         st.ClassCumPercent(2) = 100;
-        for (size_t k = 1; k <= 5; ++k) {
-            st.FitK[k].Redim(2);
-            st.FitDensity[k].Redim(2);
-            st.FitProb[k].Redim(2);
-            st.FitK[k](1) = -0.5f;
-            st.FitK[k](2) = 1.25f;
-            st.FitDensity[k](1) = 0.25f;
-            st.FitDensity[k](2) = 0.125f;
-            st.FitProb[k](1) = 0.4f;
-            st.FitProb[k](2) = 0.6f;
-            st.FitProb[k](0) = 1;
+        for (int k = 1; k <= 5; ++k) {
+            st.Fit(k).FitK.Redim(2);
+            st.Fit(k).FitDensity.Redim(2);
+            st.Fit(k).FitProb.Redim(2);
+            st.Fit(k).FitK(1) = -0.5f;
+            st.Fit(k).FitK(2) = 1.25f;
+            st.Fit(k).FitDensity(1) = 0.25f;
+            st.Fit(k).FitDensity(2) = 0.125f;
+            st.Fit(k).FitProb(1) = 0.4f;
+            st.Fit(k).FitProb(2) = 0.6f;
+            st.Fit(k).FitProb(0) = 1;
         }
-        st.Ev1Alpha = 12.5f;
-        st.Ev1U = -3.25f;
-        st.P3Alpha = 1.5f;
-        st.P3Beta = 4;
-        st.P3Tau = -2;
-        st.LP3Alpha = 0.03125f;
-        st.LP3Beta = 900;
-        st.LP3Tau = 10.5f;
+        st.Ev1Alpha() = 12.5f;
+        st.Ev1U() = -3.25f;
+        st.P3Alpha() = 1.5f;
+        st.P3Beta() = 4;
+        st.P3Tau() = -2;
+        st.LP3Alpha() = 0.03125f;
+        st.LP3Beta() = 900;
+        st.LP3Tau() = 10.5f;
     }
 };
 
@@ -195,13 +195,13 @@ TEST(StatisticsChain, GuadalupeFromLoadToTheFiveFits) {
             return runtime::Utf8(cp);
         };
         if (k == 3) {
-            EXPECT_EQ(f.Trimmed(row), line({{" α = ", st.Ev1Alpha}, {" u = ", st.Ev1U}}));
+            EXPECT_EQ(f.Trimmed(row), line({{" α = ", st.Ev1Alpha()}, {" u = ", st.Ev1U()}}));
         } else if (k == 4) {
             EXPECT_EQ(f.Trimmed(row),
-                      line({{" α = ", st.P3Alpha}, {" ß = ", st.P3Beta}, {" τ = ", st.P3Tau}}));
+                      line({{" α = ", st.P3Alpha()}, {" ß = ", st.P3Beta()}, {" τ = ", st.P3Tau()}}));
         } else if (k == 5) {
             EXPECT_EQ(f.Trimmed(row),
-                      line({{" α = ", st.LP3Alpha}, {" ß = ", st.LP3Beta}, {" τ = ", st.LP3Tau}}));
+                      line({{" α = ", st.LP3Alpha()}, {" ß = ", st.LP3Beta()}, {" τ = ", st.LP3Tau()}}));
         }
         EXPECT_EQ(f.Md(5, 0), 0);
     }

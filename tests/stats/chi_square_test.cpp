@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "runtime/cp437.h"
-#include "stats/core/normal_fits.h"
+#include "stats/core/fits.h"
+#include "stats/core/normal.h"
 #include "stats/core/stat_summary.h"
 
 namespace {
@@ -251,7 +252,8 @@ TEST(ChiSquareStatistic, GuadalupeNormalFit) {
     moments.Mean = F(mean);
     moments.StdDev = F(sd);
     RecordingTrap trap;
-    const stats::FitArrays fit = stats::NormalFit(n, bounds, moments, trap);
+    stats::Distribution normal = stats::MakeDistribution(stats::Dist::Normal, moments, {}, 1e-6f);
+    const stats::FitArrays fit = stats::FitClasses(normal, n, bounds, trap);
     Array<float> expected(n), terms(n);
     const float got = stats::ChiSquareStatistic(n, observed, fit.Prob, expected, terms, trap);
     EXPECT_TRUE(trap.codes.empty());

@@ -1,5 +1,8 @@
+#include "stats/core/fits.h"
+
 #include <gtest/gtest.h>
 
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -8,10 +11,10 @@
 #include "runtime/cp437.h"
 #include "stats/core/class_table.h"
 #include "stats/core/descriptive_statistics.h"
+#include "stats/core/ev1.h"
 #include "stats/core/fit_table.h"
 #include "stats/core/frequency_factor.h"
-#include "stats/core/normal_fits.h"
-#include "stats/core/skewed_fits.h"
+#include "stats/core/normal.h"
 #include "stats_fixtures.h"
 
 namespace {
@@ -119,21 +122,32 @@ struct Table {
     std::int16_t nonPositive = 0;
 };
 
+// Fits distribution d from the moments m, starting from and returning the
+// fitted parameters as the analysis state keeps them.
+stats::FitArrays FitWith(stats::Dist d, int n, const Array<float>& bounds, const stats::StatSummary& m,
+                         std::array<float, 3>& fitted, RecordingTrap& trap) {
+    stats::Distribution dist = stats::MakeDistribution(d, m, fitted, kTolerance);
+    stats::FitArrays fit = stats::FitClasses(dist, n, bounds, trap);
+    fitted = dist.Fitted;
+    return fit;
+}
+
 stats::FitArrays Fit(int dist, const Table& t, stats::Ev1Params& ev1, stats::P3Params& p3,
                      RecordingTrap& trap) {
-    switch (dist) {
-        case 1:
-            return stats::NormalFit(t.n, t.bounds, t.moments, trap);
-        case 2:
-            return stats::LogNormalFit(t.n, t.bounds, t.moments, t.nonPositive, trap).value();
-        case 3:
-            return stats::Ev1Fit(t.n, t.bounds, t.moments, ev1, trap);
-        case 4:
-            return stats::Pearson3Fit(t.n, t.bounds, t.moments, kTolerance, p3, trap);
-        default:
-            return stats::LogPearson3Fit(t.n, t.bounds, t.moments, t.nonPositive, kTolerance, p3, trap)
-                .value();
-    }
+    const stats::Dist d = *stats::DistNumber(dist);
+    std::array<float, 3> fitted{};
+    if (d == stats::Dist::Ev1) fitted = {ev1.Alpha, ev1.U, 0};
+    if (stats::ParameterCount(d) == 3) fitted = {p3.Alpha, p3.Beta, p3.Tau};
+    stats::FitArrays fit = FitWith(d, t.n, t.bounds, t.moments, fitted, trap);
+    if (d == stats::Dist::Ev1) ev1 = {fitted[0], fitted[1]};
+    if (stats::ParameterCount(d) == 3) p3 = {fitted[0], fitted[1], fitted[2]};
+    return fit;
+}
+
+stats::FitArrays NormalFit(const Table& t, RecordingTrap& trap) {
+    stats::Ev1Params ev1;
+    stats::P3Params p3;
+    return Fit(1, t, ev1, p3, trap);
 }
 
 // The example series end to end: statistics, the Sturges table, every fit.
@@ -176,7 +190,7 @@ TEST(Fits, GuadalupeProbabilitiesSumToOne) {
 TEST(Fits, NormalAgainstDouble) {
     const Table t = GuadalupeTable();
     RecordingTrap trap;
-    const auto fit = stats::NormalFit(t.n, t.bounds, t.moments, trap);
+    const auto fit = NormalFit(t, trap);
     const double m = t.moments.Mean, s = t.moments.StdDev;
     const double h = t.bounds(1) - t.bounds(0);
     for (int i = 1; i <= t.n; ++i) {
@@ -200,7 +214,7 @@ TEST(Fits, SymmetricTableGivesEqualTails) {
                                  t.moments, t.nonPositive, trap);
     t.n = 5;
     t.bounds = Elements({0.5f, 1.5f, 2.5f, 3.5f, 4.5f, 5.5f});
-    const auto fit = stats::NormalFit(t.n, t.bounds, t.moments, trap);
+    const auto fit = NormalFit(t, trap);
     EXPECT_EQ(trap.codes, Codes{});
     EXPECT_NEAR(fit.Prob(1), fit.Prob(5), 1e-7);
     EXPECT_NEAR(fit.Prob(2), fit.Prob(4), 1e-7);
@@ -215,7 +229,8 @@ TEST(Fits, SkewedParameters) {
     const double m = t.moments.Mean, s = t.moments.StdDev, cs = t.moments.CoefSkewness;
     RecordingTrap trap;
     stats::Ev1Params ev1;
-    const auto ev = stats::Ev1Fit(t.n, t.bounds, t.moments, ev1, trap);
+    stats::P3Params p3;
+    const auto ev = Fit(3, t, ev1, p3, trap);
     const double alpha = std::sqrt(6.0) * s / M_PI;
     EXPECT_NEAR(ev1.Alpha, alpha, alpha * 1e-6);
     EXPECT_NEAR(ev1.U, m - 0.5772 * alpha, 0.02);
@@ -228,8 +243,7 @@ TEST(Fits, SkewedParameters) {
         EXPECT_NEAR(ev.Density(i), s * std::exp(y - std::exp(y)) / ev1.Alpha, 1e-6);
     }
 
-    stats::P3Params p3;
-    (void)stats::Pearson3Fit(t.n, t.bounds, t.moments, kTolerance, p3, trap);
+    (void)Fit(4, t, ev1, p3, trap);
     EXPECT_NEAR(p3.Beta, 4 / (cs * cs), 1e-5);
     EXPECT_NEAR(p3.Alpha, s * cs / 2, s * cs * 1e-6);
     EXPECT_NEAR(p3.Tau, m - 2 * s / cs, 0.05);
@@ -240,22 +254,18 @@ TEST(Fits, SkewedParameters) {
     // Negative skew: alpha is still shown positive.
     stats::StatSummary neg = t.moments;
     neg.CoefSkewness = -0.5f;
-    (void)stats::Pearson3Fit(t.n, t.bounds, neg, kTolerance, p3, trap);
+    Table negTable = t;
+    negTable.moments = neg;
+    (void)Fit(4, negTable, ev1, p3, trap);
     EXPECT_NEAR(p3.Alpha, s * 0.25, s * 1e-6);
 }
 
-// The log-based fits refuse data with a value <= 0 and change nothing.
+// The log-based fits refuse data with a value <= 0, the others take them.
 TEST(Fits, LogFitsRefuseNonPositiveData) {
-    Table t = GuadalupeTable();
-    t.nonPositive = 1;
-    RecordingTrap trap;
-    stats::P3Params p3{1, 2, 3};
-    EXPECT_FALSE(stats::LogNormalFit(t.n, t.bounds, t.moments, t.nonPositive, trap).has_value());
-    EXPECT_FALSE(stats::LogPearson3Fit(t.n, t.bounds, t.moments, t.nonPositive, kTolerance, p3, trap));
-    EXPECT_EQ(p3.Alpha, 1);
-    EXPECT_EQ(p3.Beta, 2);
-    EXPECT_EQ(p3.Tau, 3);
-    EXPECT_EQ(trap.codes, Codes{});
+    for (const auto& info : stats::kDistributions) {
+        EXPECT_EQ(stats::RefusesData(info.id, 1), info.logs) << info.name;
+        EXPECT_FALSE(stats::RefusesData(info.id, 0)) << info.name;
+    }
     EXPECT_STREQ(stats::kNoLogHint, " Data has zero value. Can not Log(Data)!!");
 }
 
@@ -301,10 +311,13 @@ TEST(Fits, BadInputsGoToTheTrap) {
     // Cs = 0: (2 / Cs)^2 divides by zero, beta keeps its old value, the classes
     // are still computed (the deviates equal the frequency factors).
     RecordingTrap trap;
+    stats::Ev1Params ev1;
     stats::P3Params p3{7, 8, 9};
     stats::StatSummary noSkew = good.moments;
     noSkew.CoefSkewness = 0;
-    const auto fit = stats::Pearson3Fit(good.n, good.bounds, noSkew, kTolerance, p3, trap);
+    Table noSkewTable = good;
+    noSkewTable.moments = noSkew;
+    const auto fit = Fit(4, noSkewTable, ev1, p3, trap);
     ASSERT_FALSE(trap.codes.empty());
     EXPECT_EQ(trap.codes.front(), ErrorCode::DivisionByZero);
     EXPECT_EQ(p3.Beta, 8);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "runtime/num.h"
+#include "stats/core/fit_types.h"
 
 namespace {
 
@@ -108,6 +109,11 @@ Series Guadalupe() {
     return s;
 }
 
+// Distribution d over the series' moments and EV I parameters.
+stats::Distribution Of(Dist d, const Series& s, float tolerance) {
+    return stats::MakeDistribution(d, s.moments, {s.ev1.Alpha, s.ev1.U, 0}, tolerance);
+}
+
 double Phi(double z) { return 0.5 * std::erfc(-z / std::sqrt(2.0)); }
 
 // Independent computation in double: the largest |F(x(i)) - i / (N + 1)|.
@@ -148,7 +154,7 @@ TEST(KsStatistic, GuadalupeAgainstDouble) {
         }
         Array<float> cdf(n), err(n);
         RecordingTrap trap;
-        const float got = stats::KsStatistic(c.d, s.sorted, s.moments, s.ev1, 1e-6f, cdf, err, trap);
+        const float got = stats::KsStatistic(Of(c.d, s, 1e-6f), s.sorted, cdf, err, trap);
         EXPECT_TRUE(trap.codes.empty());
         EXPECT_NEAR(got, want, c.tolerance);
         EXPECT_EQ(err(0), got);
@@ -168,7 +174,7 @@ TEST(KsStatistic, ZeroSpreadGoesToTheTrap) {
     const int n = static_cast<int>(s.values.size());
     Array<float> cdf(n), err(n);
     RecordingTrap trap;
-    stats::KsStatistic(Dist::Normal, s.sorted, s.moments, s.ev1, 1e-6f, cdf, err, trap);
+    stats::KsStatistic(Of(Dist::Normal, s, 1e-6f), s.sorted, cdf, err, trap);
     EXPECT_EQ(std::count(trap.codes.begin(), trap.codes.end(), ErrorCode::DivisionByZero), n);
     EXPECT_EQ(cdf(1), 0.0f);
 }

@@ -1,6 +1,8 @@
 #include "analysis/core/return_period.h"
 
-#include "stats/core/frequency_factor.h"
+#include <optional>
+
+#include "stats/core/distribution.h"
 
 namespace analysis {
 
@@ -8,74 +10,51 @@ using runtime::Abs;
 using runtime::Array;
 using runtime::Cint;
 using runtime::ErrorTrap;
-using runtime::Exp;
-using runtime::Ln;
 using runtime::Num;
 using runtime::Pow;
 using runtime::Single;
-using stats::FrequencyFactorP3;
-using stats::NormalDeviate;
 
 Moments ChooseMoments(stats::DataKind kind, const stats::StatSummary& dataStats,
                       const stats::StatSummary& classStats) {
-    const stats::StatSummary* s = nullptr;
-    if (stats::HoldsValues(kind))
-        s = &dataStats;
-    else if (kind == stats::DataKind::Class)
-        s = &classStats;
+    const stats::StatSummary* s = stats::FitMoments(kind, dataStats, classStats);
     if (s == nullptr) return {};
     return {s->Mean, s->StdDev, s->CoefSkewness, s->LogMean, s->LogStdDev, s->LogCoefSkewness};
 }
 
 namespace {
 
-// The value of distribution k from its frequency factor: plain ones are
-// Mean + K StdDev, the log-based ones e^(K LogStdDev + LogMean).
-float FromFactor(int k, float factor, const Moments& m) {
-    if (k == 2 || k == 5) return Single(Exp(Num(factor) * m.LogStdDev + m.LogMean));
-    return Single(Num(m.Mean) + Num(factor) * m.StdDev);
-}
-
-// The factor of k at exceedance probability p; `gumbel` computes the EV I factor.
-template <class Gumbel>
-float Factor(int k, float p, const Moments& m, Gumbel gumbel) {
-    switch (k) {
-        case 1:
-        case 2:
-            return NormalDeviate(p);
-        case 3:
-            return gumbel();
-        case 4:
-            return FrequencyFactorP3(NormalDeviate(p), m.CoefSkewness);
-        default:
-            return FrequencyFactorP3(NormalDeviate(p), m.LogCoefSkewness);
-    }
+stats::Distribution Of(int k, const Moments& m) {
+    stats::StatSummary s;
+    s.Mean = m.Mean;
+    s.StdDev = m.StdDev;
+    s.CoefSkewness = m.CoefSkewness;
+    s.LogMean = m.LogMean;
+    s.LogStdDev = m.LogStdDev;
+    s.LogCoefSkewness = m.LogCoefSkewness;
+    return stats::MakeDistribution(*stats::DistNumber(k), s, {}, 0);
 }
 
 }  // namespace
 
 float ReturnPeriodValue(int k, float t, const Moments& m, ErrorTrap& trap) {
-    if (k < 1 || k > 5) return 0;
+    if (!stats::DistNumber(k)) return 0;
+    const stats::Distribution d = Of(k, m);
     float p = 0;
     float factor = 0;
     float value = 0;
     trap.Run([&] { p = Single(1 / Num(t)); });
-    trap.Run([&] { factor = Factor(k, p, m, [&] { return stats::GumbelFrequencyFactor(t); }); });
-    trap.Run([&] { value = FromFactor(k, factor, m); });
+    trap.Run([&] { factor = stats::ReturnPeriodFactor(d, t, p); });
+    trap.Run([&] { value = stats::ValueOfFactor(d, factor); });
     return value;
 }
 
 float ExpectedAtProbability(int k, float p, const Moments& m, ErrorTrap& trap) {
-    if (k < 1 || k > 5) return 0;
+    if (!stats::DistNumber(k)) return 0;
+    const stats::Distribution d = Of(k, m);
     float factor = 0;
     float value = 0;
-    trap.Run([&] {
-        factor = Factor(k, p, m, [&] {
-            const Num pp(p);
-            return Single(Num(-0.7797f) * Ln(Ln(1 / (pp * (1 / pp - 1)))) - 0.4500428f);
-        });
-    });
-    trap.Run([&] { value = FromFactor(k, factor, m); });
+    trap.Run([&] { factor = stats::FrequencyFactor(d, p); });
+    trap.Run([&] { value = stats::ValueOfFactor(d, factor); });
     return value;
 }
 
@@ -98,9 +77,10 @@ float ComputeSse(int k, stats::DataKind kind, const Moments& m, const Array<floa
 }
 
 bool IsCandidate(int k, const TestResults& tests) {
-    if (k < 1 || k > 5) return false;
+    const std::optional<stats::Dist> dist = stats::DistNumber(k);
+    if (!dist) return false;
     const auto d = static_cast<size_t>(k);
-    const float c = k <= 3 ? tests.ChiCritical2 : tests.ChiCritical3;
+    const float c = stats::ParameterCount(*dist) == 2 ? tests.ChiCritical2 : tests.ChiCritical3;
     // A K-S value of 0 means the distribution was left out of the test.
     const bool ksPassed =
         tests.KsCritical > 0 && tests.KsValue[d] != 0 && tests.KsValue[d] < tests.KsCritical;
@@ -111,7 +91,7 @@ bool IsCandidate(int k, const TestResults& tests) {
 Verdict OptimalDistribution(const std::array<float, 6>& sse, const std::array<bool, 6>& fitted,
                             const TestResults& tests) {
     Verdict v;
-    for (int k = 1; k <= 5; ++k) {
+    for (int k = 1; k <= stats::kDistributionCount; ++k) {
         const auto d = static_cast<size_t>(k);
         if (!fitted[d] || sse[d] == 0 || !IsCandidate(k, tests)) continue;
         if (v.sse == 0 || sse[d] < v.sse) {

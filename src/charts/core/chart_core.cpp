@@ -5,9 +5,6 @@
 
 #include "runtime/error_trap.h"
 #include "runtime/num.h"
-#include "stats/core/frequency_factor.h"
-#include "stats/core/normal_fits.h"
-#include "stats/core/skewed_fits.h"
 
 namespace charts {
 
@@ -85,7 +82,7 @@ std::int32_t PackRgb(float blue, float green, float red) {
 }
 
 void ResetGraphicTypes(GraphicTypes& types) {
-    for (int i = 1; i <= 5; ++i) types[static_cast<size_t>(i)] = 65535;
+    for (int i = 1; i <= stats::kDistributionCount; ++i) types[static_cast<size_t>(i)] = 65535;
     types[kTopLine] = 61937;
     types[kBox] = 65535;
     types[kAxis] = 2;
@@ -109,13 +106,13 @@ CurveList BuildCurveList(const GraphicColors& colors, const GraphicTypes& types,
     CurveList list;
     list.colors[0] = colors[kTextBox];
     list.types[0] = 1;
-    for (size_t i = 1; i <= 5; ++i) {
+    for (size_t i = 1; i <= stats::kDistributionCount; ++i) {
         list.names[i] = std::string(kCurveNames[i]);
         list.colors[i] = colors[i];
         list.types[i] = types[i];
     }
-    std::array<int, 6> listed{};
-    for (int i = 1; i <= 5; ++i)
+    std::array<int, stats::kDistributionCount + 1> listed{};
+    for (int i = 1; i <= stats::kDistributionCount; ++i)
         if (selection[static_cast<size_t>(i)] == kChosen) listed[static_cast<size_t>(++list.count)] = i;
     for (int k = 1; k <= list.count; ++k) {
         const auto from = static_cast<size_t>(listed[static_cast<size_t>(k)]);
@@ -183,74 +180,28 @@ std::vector<Segment> AxisSegments(float x0, float y0, float x1, float y1, float 
     return out;
 }
 
-std::optional<float> DensityHeight(std::string_view name, float x, float w, const CurveParams& p) {
-    const auto& s = p.stats;
-    const Num scale = Num(100) * w;
-    if (name == kCurveNames[1]) {
-        return Guarded([&] {
-            const float z = Single((Num(x) - s.Mean) / s.StdDev);
-            return Single(scale * stats::NormalPdf(z) / s.StdDev);
-        });
-    }
-    if (name == kCurveNames[2]) {
-        if (!(x > 0)) return std::nullopt;
-        return Guarded([&] {
-            const float z = Single((runtime::Ln(x) - s.LogMean) / s.LogStdDev);
-            return Single(scale * stats::NormalPdf(z) / (Num(x) * s.LogStdDev));
-        });
-    }
-    if (name == kCurveNames[3]) {
-        return Guarded([&] { return Single(scale * stats::Ev1Pdf(p.ev1, x)); });
-    }
-    if (name == kCurveNames[4]) {
-        return Guarded([&] {
-            const float k = Single((Num(x) - s.Mean) / s.StdDev);
-            const float z = stats::InverseFrequencyFactorP3(k, s.CoefSkewness, p.tolerance);
-            return Single(scale * stats::NormalPdf(z) / s.StdDev);
-        });
-    }
-    if (name == kCurveNames[5]) {
-        if (!(x > 0)) return std::nullopt;
-        return Guarded([&] {
-            const float k = Single((runtime::Ln(x) - s.LogMean) / s.LogStdDev);
-            const float z = stats::InverseFrequencyFactorP3(k, s.LogCoefSkewness, p.tolerance);
-            return Single(scale * stats::NormalPdf(z) / (Num(x) * s.LogStdDev));
-        });
-    }
+std::optional<stats::Dist> CurveDistribution(std::string_view name) {
+    for (const auto& info : stats::kDistributions)
+        if (kCurveNames[static_cast<size_t>(stats::Number(info.id))] == name) return info.id;
     return std::nullopt;
 }
 
+stats::Distribution CurveDistributionOf(stats::Dist d, const CurveParams& p) {
+    return stats::MakeDistribution(d, p.stats, {p.ev1.Alpha, p.ev1.U, 0}, p.tolerance);
+}
+
+std::optional<float> DensityHeight(std::string_view name, float x, float w, const CurveParams& p) {
+    const std::optional<stats::Dist> d = CurveDistribution(name);
+    if (!d || (stats::UsesLogs(*d) && !(x > 0))) return std::nullopt;
+    const stats::Distribution dist = CurveDistributionOf(*d, p);
+    return Guarded([&] { return Single(Num(100) * w * stats::Pdf(dist, x)); });
+}
+
 std::optional<float> CumulativeHeight(std::string_view name, float x, const CurveParams& p) {
-    const auto& s = p.stats;
-    if (name == kCurveNames[1]) {
-        return Guarded(
-            [&] { return Single(Num(100) * stats::NormalCdf(Single((Num(x) - s.Mean) / s.StdDev))); });
-    }
-    if (name == kCurveNames[2]) {
-        if (!(x > 0)) return std::nullopt;
-        return Guarded([&] {
-            return Single(Num(100) * stats::NormalCdf(Single((runtime::Ln(x) - s.LogMean) / s.LogStdDev)));
-        });
-    }
-    if (name == kCurveNames[3]) {
-        return Guarded([&] { return Single(Num(100) * stats::Ev1Cdf(p.ev1, x)); });
-    }
-    if (name == kCurveNames[4]) {
-        return Guarded([&] {
-            const float k = Single((Num(x) - s.Mean) / s.StdDev);
-            return Single(Num(100) *
-                          stats::NormalCdf(stats::InverseFrequencyFactorP3(k, s.CoefSkewness, p.tolerance)));
-        });
-    }
-    if (name == kCurveNames[5]) {
-        if (!(x > 0)) return std::nullopt;
-        return Guarded([&] {
-            const float k = Single((runtime::Ln(x) - s.LogMean) / s.LogStdDev);
-            return Single(Num(100) * stats::NormalCdf(
-                                         stats::InverseFrequencyFactorP3(k, s.LogCoefSkewness, p.tolerance)));
-        });
-    }
-    return std::nullopt;
+    const std::optional<stats::Dist> d = CurveDistribution(name);
+    if (!d || (stats::UsesLogs(*d) && !(x > 0))) return std::nullopt;
+    const stats::Distribution dist = CurveDistributionOf(*d, p);
+    return Guarded([&] { return Single(Num(100) * stats::Cdf(dist, x)); });
 }
 
 std::vector<float> CurveXs(int steps, float xFrom, float xTo) {

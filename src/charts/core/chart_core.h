@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "stats/core/distribution.h"
 #include "stats/core/fit_types.h"
 #include "stats/core/stat_summary.h"
 
@@ -63,15 +64,15 @@ void ResetGraphicTypes(GraphicTypes& types);
 void SwapBackground(GraphicColors& colors, int bg);
 
 // The curve names on the charts, by distribution number (entry 0 empty).
-inline constexpr std::array<std::string_view, 6> kCurveNames{"",       "Normal", "Log-No",
-                                                             " EV I ", "PT III", "L-PT 3"};
+inline constexpr std::array<std::string_view, stats::kDistributionCount + 1> kCurveNames{
+    "", "Normal", "Log-No", " EV I ", "PT III", "L-PT 3"};
 
 // Entry 0 holds the legend colour and type 1; entries 1..count the selected
 // curves in distribution order, each with its colour and type.
 struct CurveList {
-    std::array<std::string, 6> names{};
-    std::array<std::int16_t, 6> colors{};
-    std::array<std::int32_t, 6> types{};
+    std::array<std::string, stats::kDistributionCount + 1> names{};
+    std::array<std::int16_t, stats::kDistributionCount + 1> colors{};
+    std::array<std::int32_t, stats::kDistributionCount + 1> types{};
     int count = 0;
 };
 [[nodiscard]] CurveList BuildCurveList(const GraphicColors& colors, const GraphicTypes& types,
@@ -106,8 +107,14 @@ struct CurveParams {
     float tolerance = 1e-6f;  // of the inverse Pearson Type III frequency factor
 };
 
-// Height at x of a density curve in percent of the values in a class of
-// width w, and of a cumulative curve in percent. nullopt where the curve has
+// The distribution of a curve name; none for an unknown name.
+[[nodiscard]] std::optional<stats::Dist> CurveDistribution(std::string_view name);
+
+// Distribution d over the curves' statistics and EV I parameters.
+[[nodiscard]] stats::Distribution CurveDistributionOf(stats::Dist d, const CurveParams& p);
+
+// Height at x of a density curve in percent of the values in a class of width w, and of a cumulative curve in
+// percent. nullopt where the curve has
 // no value: x <= 0 for the log-based curves, a failing formula, or an
 // unknown name.
 [[nodiscard]] std::optional<float> DensityHeight(std::string_view name, float x, float w,

@@ -7,6 +7,7 @@
 #include "runtime/error_trap.h"
 #include "runtime/num.h"
 #include "runtime/printer.h"
+#include "stats/core/distribution.h"
 #include "stats/core/fit_types.h"
 
 namespace stats {
@@ -24,5 +25,8 @@ void PrintParameterLine(runtime::Printer& out, const Ev1Params& ev1);
 
 // " α = " Alpha, next zone, " ß = " Beta, next zone, " τ = " Tau, end of line.
 void PrintParameterLine(runtime::Printer& out, const P3Params& p3);
+
+// The parameter line of d's fitted parameters; none for Normal and Log-Normal.
+void PrintParameterLine(runtime::Printer& out, const Distribution& d);
 
 }  // namespace stats

@@ -20,14 +20,17 @@ float FrequencyFactorP3(float z, float cs) {
                   (Pow(zz, 2) - 1) * Pow(kk, 3) + zz * Pow(kk, 4) + Pow(kk, 5) / 3);
 }
 
-float InverseFrequencyFactorP3(float k, float cs, float tolerance) {
+float FrequencyFactorP3Slope(float z, float cs) {
     const float kk = Single(Num(cs) / 6);
+    return Single(1 + 2 * Num(z) * kk + (3 * Pow(z, 2) - 6) * Pow(kk, 2) / 3 - 2 * Num(z) * Pow(kk, 3) +
+                  Pow(kk, 4));
+}
+
+float InverseFrequencyFactorP3(float k, float cs, float tolerance) {
     float x = k;
     for (int step = 0; step < kMaxNewtonSteps; ++step) {
         const float z = x;
-        // Derivative of Kite's polynomial with respect to z.
-        const float d = Single(1 + 2 * Num(z) * kk + (3 * Pow(z, 2) - 6) * Pow(kk, 2) / 3 -
-                               2 * Num(z) * Pow(kk, 3) + Pow(kk, 4));
+        const float d = FrequencyFactorP3Slope(z, cs);
         x = Single(Num(z) - (Num(FrequencyFactorP3(z, cs)) - k) / d);
         // Written so that a NaN tolerance also ends the iteration.
         if (!(std::fabs(static_cast<double>(x) - z) >= tolerance)) return Single((Num(z) + x) / 2);
@@ -46,9 +49,9 @@ float NormalDeviate(float p) {
     return p > 0.5f ? -z : z;
 }
 
-float GumbelFrequencyFactor(float t) {
-    return Single(Num(-0.7797f) * Ln(Ln(Num(t) / (Num(t) - 1))) - 0.4500428f);
-}
+float GumbelFactorOfRatio(Num r) { return Single(Num(-0.7797f) * Ln(Ln(r)) - 0.4500428f); }
+
+float GumbelFrequencyFactor(float t) { return GumbelFactorOfRatio(Num(t) / (Num(t) - 1)); }
 
 }  // namespace stats
 

@@ -2,6 +2,8 @@
 // Gumbel factor, and the standard normal deviate of an exceedance probability.
 #pragma once
 
+#include "runtime/num.h"
+
 namespace stats {
 
 // The bound on Newton steps in InverseFrequencyFactorP3.
@@ -11,6 +13,9 @@ inline constexpr int kMaxNewtonSteps = 100;
 // coefficient of skewness cs (Kite's polynomial in k = cs / 6).
 // FrequencyFactorP3(z, 0) is z.
 [[nodiscard]] float FrequencyFactorP3(float z, float cs);
+
+// dK/dz of Kite's polynomial at z: the slope of FrequencyFactorP3.
+[[nodiscard]] float FrequencyFactorP3Slope(float z, float cs);
 
 // The deviate z whose frequency factor is k, by Newton's method from z = k,
 // until two estimates differ by less than `tolerance`; then their mean. After
@@ -25,6 +30,9 @@ inline constexpr int kMaxNewtonSteps = 100;
 // Gumbel frequency factor of the return period t: -0.7797 ln(ln(t / (t - 1))) - 0.4500428.
 // t = 1 raises DivisionByZero.
 [[nodiscard]] float GumbelFrequencyFactor(float t);
+
+// The same of the ratio r = T / (T - 1), however the caller computed it.
+[[nodiscard]] float GumbelFactorOfRatio(runtime::Num r);
 
 }  // namespace stats
 

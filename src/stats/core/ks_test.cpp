@@ -5,9 +5,6 @@
 
 #include "runtime/number_format.h"
 #include "stats/core/chi_square.h"
-#include "stats/core/frequency_factor.h"
-#include "stats/core/normal_fits.h"
-#include "stats/core/skewed_fits.h"
 
 namespace stats {
 
@@ -15,7 +12,6 @@ using runtime::Abs;
 using runtime::Array;
 using runtime::Cint;
 using runtime::ErrorTrap;
-using runtime::Ln;
 using runtime::Num;
 using runtime::Single;
 using runtime::Sqr;
@@ -34,34 +30,16 @@ constexpr std::array<KsRow, 5> kKsTable = {{
     {0.01f, 1.63f},
 }};
 
-float FittedCdf(Dist d, float x, const StatSummary& m, const Ev1Params& ev1, float tolerance) {
-    switch (d) {
-        case Dist::Normal:
-            return NormalCdf(Single((Num(x) - m.Mean) / m.StdDev));
-        case Dist::LogNormal:
-            return NormalCdf(Single((Ln(x) - m.LogMean) / m.LogStdDev));
-        case Dist::Ev1:
-            return Ev1Cdf(ev1, x);
-        case Dist::Pearson3:
-            return NormalCdf(
-                InverseFrequencyFactorP3(Single((Num(x) - m.Mean) / m.StdDev), m.CoefSkewness, tolerance));
-        case Dist::LogPearson3:
-            return NormalCdf(InverseFrequencyFactorP3(Single((Ln(x) - m.LogMean) / m.LogStdDev),
-                                                      m.LogCoefSkewness, tolerance));
-    }
-    return 0;
-}
-
 }  // namespace
 
-float KsStatistic(Dist d, const Array<float>& sorted, const StatSummary& moments, const Ev1Params& ev1,
-                  float tolerance, Array<float>& cdf, Array<float>& err, ErrorTrap& trap) {
+float KsStatistic(const Distribution& d, const Array<float>& sorted, Array<float>& cdf, Array<float>& err,
+                  ErrorTrap& trap) {
     int n = 0;
     trap.Run([&] { n = Cint(sorted(0)); });
     for (int i = 1; i <= n; ++i) {
         float pp = 0;
         trap.Run([&] { pp = Single(Num(i) / (n + 1)); });
-        trap.Run([&] { cdf(i) = FittedCdf(d, sorted(i), moments, ev1, tolerance); });
+        trap.Run([&] { cdf(i) = Cdf(d, sorted(i)); });
         trap.Run([&] { err(i) = Single(Abs(Num(cdf(i)) - pp)); });
         trap.Run([&] {
             if (i == 1 || err(i) > err(0)) err(0) = err(i);

@@ -9,21 +9,16 @@
 #include "runtime/error_trap.h"
 #include "runtime/num.h"
 #include "runtime/printer.h"
-#include "stats/core/fit_types.h"
-#include "stats/core/stat_summary.h"
+#include "stats/core/distribution.h"
 
 namespace stats {
 
 // With n = sorted(0) rounded: for i = 1..n, cdf(i) is the fitted probability
-// of sorted(i) under distribution d and err(i) = |cdf(i) - i / (n + 1)|;
-// err(0), which is returned, is the largest err(i) (the first one found among
-// equal ones). Normal and Log-Normal use Mean/StdDev and LogMean/LogStdDev of
-// `moments`, Pearson III and Log-Pearson III also CoefSkewness and
-// LogCoefSkewness through the inverse frequency factor (Newton tolerance
-// `tolerance`), EV I uses `ev1`. `cdf` and `err` must hold 0..n; a value whose
-// probability fails goes to the trap and keeps its old entries.
-float KsStatistic(Dist d, const runtime::Array<float>& sorted, const StatSummary& moments,
-                  const Ev1Params& ev1, float tolerance, runtime::Array<float>& cdf,
+// of sorted(i) under d (Cdf) and err(i) = |cdf(i) - i / (n + 1)|; err(0),
+// which is returned, is the largest err(i) (the first one found among equal
+// ones). `cdf` and `err` must hold 0..n; a value whose probability fails goes
+// to the trap and keeps its old entries.
+float KsStatistic(const Distribution& d, const runtime::Array<float>& sorted, runtime::Array<float>& cdf,
                   runtime::Array<float>& err, runtime::ErrorTrap& trap);
 
 // Critical value c / sqrt(n) at the significance 1 - reliability, interpolated

@@ -1,0 +1,112 @@
+#include "stats/core/fits.h"
+
+#include "stats/core/ev1.h"
+#include "stats/core/frequency_factor.h"
+#include "stats/core/normal.h"
+
+namespace stats {
+
+using runtime::Array;
+using runtime::ErrorTrap;
+using runtime::Num;
+using runtime::Single;
+
+namespace {
+
+FitArrays NewFit(int n) {
+    FitArrays fit;
+    fit.K.Redim(n);
+    fit.Density.Redim(n);
+    fit.Prob.Redim(n);
+    return fit;
+}
+
+// Class probabilities from the cumulative probabilities cdf(i) at the upper
+// bounds; the first and the last class take the tails.
+template <class CdfAt>
+void ClassProbability(FitArrays& fit, int i, int n, CdfAt cdf, ErrorTrap& trap) {
+    if (i == 1) {
+        trap.Run([&] { fit.Prob(1) = cdf(1); });
+    } else if (i == n) {
+        trap.Run([&] { fit.Prob(n) = Single(1 - Num(cdf(n - 1))); });
+    } else {
+        trap.Run([&] { fit.Prob(i) = Single(Num(cdf(i)) - cdf(i - 1)); });
+    }
+    trap.Run([&] { fit.Prob(0) = Single(Num(fit.Prob(0)) + fit.Prob(i)); });
+}
+
+void NormalClasses(FitArrays& fit, const Distribution& d, int n, const Array<float>& bounds,
+                   ErrorTrap& trap) {
+    const bool logs = UsesLogs(d.Id);
+    float h = 0;
+    trap.Run([&] { h = Single(Num(bounds(1)) - bounds(0)); });
+    for (int i = 1; i <= n; ++i) {
+        trap.Run([&] { fit.K(i) = Standardised(d, bounds(i)); });
+        trap.Run([&] { fit.Density(i) = NormalPdf(Standardised(d, Num(bounds(i)) - Num(h) * 0.5)); });
+        // The Normal fit reads its tails from K as it was stored.
+        if (i == 1) {
+            trap.Run([&] { fit.Prob(1) = logs ? Cdf(d, bounds(1)) : NormalCdf(fit.K(1)); });
+        } else if (i == n) {
+            trap.Run([&] {
+                const float z = logs ? Standardised(d, bounds(n - 1)) : fit.K(n - 1);
+                fit.Prob(n) = Single(1 - Num(NormalCdf(z)));
+            });
+        } else {
+            trap.Run([&] { fit.Prob(i) = Single(Num(Cdf(d, bounds(i))) - Cdf(d, bounds(i - 1))); });
+        }
+        trap.Run([&] { fit.Prob(0) = Single(Num(fit.Prob(0)) + fit.Prob(i)); });
+    }
+}
+
+void Ev1Classes(FitArrays& fit, const Distribution& d, int n, const Array<float>& bounds, ErrorTrap& trap) {
+    float t = 0;  // a failing statement leaves the previous class's value
+    for (int i = 1; i <= n; ++i) {
+        trap.Run([&] { fit.Density(i) = Single(Pdf(d, bounds(i)) * d.StdDev); });
+        ClassProbability(
+            fit, i, n, [&](int j) { return Cdf(d, bounds(j)); }, trap);
+        trap.Run([&] { t = Single(1 / (1 - Num(Cdf(d, bounds(i))))); });
+        trap.Run([&] { fit.K(i) = GumbelFrequencyFactor(t); });
+    }
+}
+
+void Pearson3Classes(FitArrays& fit, const Distribution& d, int n, const Array<float>& bounds,
+                     ErrorTrap& trap) {
+    Array<float> c(n);
+    // A failing statement leaves k or z as the previous class had them.
+    float k = 0, z = 0;
+    for (int i = 1; i <= n; ++i) {
+        trap.Run([&] { k = Standardised(d, bounds(i)); });
+        trap.Run([&] { z = InverseFrequencyFactorP3(k, d.CoefSkewness, d.Tolerance); });
+        trap.Run([&] { fit.K(i) = z; });
+        trap.Run([&] { fit.Density(i) = NormalPdf(z); });
+        trap.Run([&] { c(i) = NormalCdf(z); });
+    }
+    for (int i = 1; i <= n; ++i) {
+        ClassProbability(
+            fit, i, n, [&](int j) { return c(j); }, trap);
+        trap.Run([&] { fit.K(i) = FrequencyFactor(d, Single(1 - Num(c(i)))); });
+    }
+}
+
+}  // namespace
+
+FitArrays FitClasses(Distribution& d, int n, const Array<float>& bounds, ErrorTrap& trap) {
+    FitArrays fit = NewFit(n);
+    EstimateParameters(d, trap);
+    switch (d.Id) {
+        case Dist::Normal:
+        case Dist::LogNormal:
+            NormalClasses(fit, d, n, bounds, trap);
+            break;
+        case Dist::Ev1:
+            Ev1Classes(fit, d, n, bounds, trap);
+            break;
+        case Dist::Pearson3:
+        case Dist::LogPearson3:
+            Pearson3Classes(fit, d, n, bounds, trap);
+            break;
+    }
+    return fit;
+}
+
+}  // namespace stats
