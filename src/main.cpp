@@ -1,14 +1,17 @@
 // quorv: frequency analysis of hydrological data on an 80 x 25 text screen.
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "data/app_context.h"
+#include "platform/terminal_caps.h"
 #include "platform/terminal_console.h"
 #include "runtime/error_trap.h"
 #include "shell/startup.h"
@@ -27,6 +30,19 @@ std::vector<std::string> ShareDirs() {
     return dirs;
 }
 
+// Why the program cannot draw its screen here, "" when it can: no terminal
+// to draw on, or a terminal type that cannot place the cursor.
+std::string TerminalProblem(const platform::TerminalCaps& caps) {
+    const int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::close(fd);
+    } else if (!::isatty(STDOUT_FILENO)) {
+        return "there is no terminal (no controlling terminal, and standard output is not one)";
+    }
+    const char* term = std::getenv("TERM");
+    return platform::TerminalProblem(term != nullptr ? term : "", caps.info);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -35,8 +51,13 @@ int main(int argc, char** argv) {
         std::fputs(shell::UsageText().c_str(), stdout);
         return 0;
     }
+    const platform::TerminalCaps caps = platform::ProcessTerminalCaps();
+    if (const std::string problem = TerminalProblem(caps); !problem.empty()) {
+        std::fprintf(stderr, "quorv: cannot show the screen: %s\n", problem.c_str());
+        return 1;
+    }
     try {
-        platform::TerminalConsole con;
+        platform::TerminalConsole con(caps);
         data::AnalysisState state;
         ui::Config cfg;
         ui::ScreenTrap trap(con, state.LastError);

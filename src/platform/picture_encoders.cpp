@@ -54,26 +54,6 @@ std::string RawRgb(const Raster& raster) {
     return rgb;
 }
 
-// The reference colours of the sixteen ANSI colour numbers.
-constexpr std::array<Rgb8, 16> kAnsi{{
-    {0, 0, 0},
-    {170, 0, 0},
-    {0, 170, 0},
-    {170, 85, 0},
-    {0, 0, 170},
-    {170, 0, 170},
-    {0, 170, 170},
-    {170, 170, 170},
-    {85, 85, 85},
-    {255, 85, 85},
-    {85, 255, 85},
-    {255, 255, 85},
-    {85, 85, 255},
-    {255, 85, 255},
-    {85, 255, 255},
-    {255, 255, 255},
-}};
-
 void AppendSgr(std::string& out, int fg, int bg) {
     out += "\x1b[";
     out += std::to_string(fg < 8 ? 30 + fg : 90 + fg - 8);
@@ -176,7 +156,7 @@ int NearestAnsi(const Raster& raster, int attr) {
     int best = 0;
     long bestDistance = -1;
     for (int k = 0; k < 16; ++k) {
-        const Rgb8& a = kAnsi[static_cast<size_t>(k)];
+        const Rgb8 a = AnsiRgb(k);
         const long dr = c.r - a.r;
         const long dg = c.g - a.g;
         const long db = c.b - a.b;

@@ -3,20 +3,30 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/colors.h"
 #include "runtime/cp437.h"
 
 namespace platform {
 namespace {
 
-// PC colour order (black, blue, green, cyan, red, magenta, brown, white) to ANSI.
-constexpr std::array<int, 8> kAnsi = {0, 4, 2, 6, 1, 5, 3, 7};
-
-int FgCode(int fg) {
-    return fg < 8 ? 30 + kAnsi[static_cast<size_t>(fg)] : 90 + kAnsi[static_cast<size_t>(fg - 8)];
-}
-int BgCode(int bg) { return 40 + kAnsi[static_cast<size_t>(bg)]; }
-
 void AppendNumber(std::string& out, int n) { out += std::to_string(n); }
+
+// The SGR parameters of PC colour 0..15 as foreground (base 30) or background (base 40).
+std::string ColorCode(int pc, bool background, ColorMode mode) {
+    const Rgb8& c = kPcColors[static_cast<size_t>(pc & 15)];
+    const std::string lead = background ? "48;" : "38;";
+    switch (mode) {
+        case ColorMode::TrueColor:
+            return lead + "2;" + std::to_string(c.r) + ";" + std::to_string(c.g) + ";" + std::to_string(c.b);
+        case ColorMode::Palette256:
+            return lead + "5;" + std::to_string(Nearest256(c));
+        case ColorMode::Ansi16:
+            break;
+    }
+    const int ansi = kPcToAnsi[static_cast<size_t>(pc & 15)];
+    if (background) return std::to_string(40 + (ansi & 7));
+    return std::to_string(ansi < 8 ? 30 + ansi : 90 + ansi - 8);
+}
 
 // A gap of unchanged cells this short, in the current colours, is cheaper to
 // write again than to jump over.
@@ -24,14 +34,33 @@ constexpr int kMaxRewrite = 3;
 
 }  // namespace
 
-std::string SgrFor(std::uint8_t attr) {
+std::string SgrFor(std::uint8_t attr, ColorMode mode) {
     std::string out = "\x1b[0;";
     if (attr & 0x80) out += "5;";
-    AppendNumber(out, FgCode(attr & 15));
+    out += ColorCode(attr & 15, false, mode);
     out += ';';
-    AppendNumber(out, BgCode((attr >> 4) & 7));
+    out += ColorCode((attr >> 4) & 7, true, mode);
     out += 'm';
     return out;
+}
+
+void Presenter::AppendGlyph(std::string& out, std::uint8_t ch) {
+    if (!glyphs_) {
+        runtime::AppendUtf8(out, ch);
+        return;
+    }
+    const Glyph& g = glyphs_->glyphs[ch];
+    if (g.lineDrawing != lineDrawing_) {
+        out += g.lineDrawing ? glyphs_->enterLineDrawing : glyphs_->leaveLineDrawing;
+        lineDrawing_ = g.lineDrawing;
+    }
+    out += g.bytes;
+}
+
+void Presenter::LeaveLineDrawing(std::string& out) {
+    if (!lineDrawing_) return;
+    out += glyphs_->leaveLineDrawing;
+    lineDrawing_ = false;
 }
 
 void Presenter::MoveTo(std::string& out, int row, int col) {
@@ -53,17 +82,17 @@ void Presenter::MoveTo(std::string& out, int row, int col) {
 void Presenter::SetAttr(std::string& out, std::uint8_t attr) {
     if (termAttr_ == attr) return;
     if (termAttr_ < 0) {
-        out += SgrFor(attr);
+        out += SgrFor(attr, colors_);
     } else {
         const auto old = static_cast<std::uint8_t>(termAttr_);
         std::string parts;
-        auto add = [&](int code) {
+        auto add = [&](const std::string& code) {
             if (!parts.empty()) parts += ';';
-            AppendNumber(parts, code);
+            parts += code;
         };
-        if ((old ^ attr) & 0x80) add(attr & 0x80 ? 5 : 25);
-        if ((old ^ attr) & 0x0F) add(FgCode(attr & 15));
-        if ((old ^ attr) & 0x70) add(BgCode((attr >> 4) & 7));
+        if ((old ^ attr) & 0x80) add(attr & 0x80 ? "5" : "25");
+        if ((old ^ attr) & 0x0F) add(ColorCode(attr & 15, false, colors_));
+        if ((old ^ attr) & 0x70) add(ColorCode((attr >> 4) & 7, true, colors_));
         out += "\x1b[" + parts + "m";
     }
     termAttr_ = attr;
@@ -73,6 +102,8 @@ std::string Presenter::Frame(const TextScreen& screen) {
     std::string out;
     const bool full = !valid_;
     if (full) {
+        lineDrawing_ = false;
+        if (glyphs_) out += glyphs_->leaveLineDrawing;
         out += "\x1b[0m\x1b[2J";
         termAttr_ = -1;
         termRow_ = -1;
@@ -92,19 +123,21 @@ std::string Presenter::Frame(const TextScreen& screen) {
                 rewrite = page[base + static_cast<size_t>(c - 1)].attr == termAttr_;
             if (rewrite) {
                 for (int c = termCol_; c < col; ++c)
-                    runtime::AppendUtf8(out, page[base + static_cast<size_t>(c - 1)].ch);
+                    AppendGlyph(out, page[base + static_cast<size_t>(c - 1)].ch);
                 termCol_ = col;
             } else {
                 MoveTo(out, row, col);
             }
             SetAttr(out, cell.attr);
-            runtime::AppendUtf8(out, cell.ch);
+            AppendGlyph(out, cell.ch);
             shown_[idx] = cell;
             // With autowrap off the cursor stays in column 80; don't rely on it.
             termCol_ = col < kCols ? col + 1 : -1;
         }
     }
 
+    // Every frame ends outside the line-drawing set, so nothing else written shows in it.
+    LeaveLineDrawing(out);
     if (screen.CursorVisible()) {
         MoveTo(out, std::clamp(screen.Row(), 1, kRows), std::clamp(screen.Col(), 1, kCols));
         if (termCursorShown_ != 1) out += "\x1b[?25h";

@@ -9,26 +9,6 @@ namespace platform {
 
 namespace {
 
-// Red, green, blue levels of the default palette.
-constexpr std::array<std::array<int, 3>, 16> kDefaultLevels{{
-    {0, 0, 0},
-    {0, 0, 42},
-    {0, 42, 0},
-    {0, 42, 42},
-    {42, 0, 0},
-    {42, 0, 42},
-    {42, 21, 0},
-    {42, 42, 42},
-    {21, 21, 21},
-    {21, 21, 63},
-    {21, 63, 21},
-    {21, 63, 63},
-    {63, 21, 21},
-    {63, 21, 63},
-    {63, 63, 21},
-    {63, 63, 63},
-}};
-
 // Drawing coordinates beyond this many pixels are cut off before rounding, so
 // integer arithmetic on them cannot overflow.
 constexpr double kFar = 1.0e6;
@@ -89,8 +69,9 @@ bool ClipFar(double& x1, double& y1, double& x2, double& y2) {
 }  // namespace
 
 std::int32_t DefaultPaletteValue(int attr) {
-    const auto& l = kDefaultLevels[static_cast<size_t>(attr & 15)];
-    return PackLevels(l[0], l[1], l[2]);
+    // 8-bit levels 0, 85, 170, 255 are the 6-bit levels 0, 21, 42, 63.
+    const Rgb8& c = kPcColors[static_cast<size_t>(attr & 15)];
+    return PackLevels(c.r * 63 / 255, c.g * 63 / 255, c.b * 63 / 255);
 }
 
 Raster::Raster() : pixels_(static_cast<size_t>(kRasterWidth * kRasterHeight), 0) { ResetPalette(); }

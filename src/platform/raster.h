@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/colors.h"
+
 namespace platform {
 
 constexpr int kRasterWidth = 640;
@@ -17,19 +19,12 @@ constexpr int kRasterTextRows = 60;
 constexpr int kRasterTextCols = 80;
 constexpr std::uint16_t kSolidPattern = 0xFFFF;
 
-struct Rgb8 {
-    std::uint8_t r = 0;
-    std::uint8_t g = 0;
-    std::uint8_t b = 0;
-    friend bool operator==(const Rgb8&, const Rgb8&) = default;
-};
-
 // A palette value: blue * 65536 + green * 256 + red, each level 0..63.
 [[nodiscard]] constexpr std::int32_t PackLevels(int red, int green, int blue) {
     return blue * 65536 + green * 256 + red;
 }
 
-// The default levels of attributes 0..15 (Black, Blue, ..., BrWhite).
+// The default levels of attributes 0..15 (Black, Blue, ..., BrWhite): the PC colours.
 [[nodiscard]] std::int32_t DefaultPaletteValue(int attr);
 
 class Raster {

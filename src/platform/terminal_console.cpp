@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "platform/glyphs.h"
 #include "platform/keys.h"
 #include "platform/picture_presenter.h"
 #include "platform/raster.h"
@@ -38,7 +39,10 @@ void FinishAtExit() {
 
 }  // namespace
 
-TerminalConsole::TerminalConsole() {
+TerminalConsole::TerminalConsole() : TerminalConsole(ProcessTerminalCaps()) {}
+
+TerminalConsole::TerminalConsole(const TerminalCaps& caps)
+    : presenter_(caps.colors, MakeGlyphTable(caps.charset, caps.info)), colors_(caps.colors) {
     const int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (fd >= 0) {
         ownFd_ = fd;
@@ -142,7 +146,9 @@ bool TerminalConsole::QuerySize() {
 
 void TerminalConsole::CheckSize() {
     bool redrawn = false;
-    if (TerminalGuard::TakeResized()) {
+    // A resize, or the way back from Ctrl+Z, draws everything again.
+    const bool continued = TerminalGuard::TakeContinued();
+    if (TerminalGuard::TakeResized() || continued) {
         QuerySize();
         Invalidate();
         redrawn = true;

@@ -14,6 +14,7 @@
 #include "platform/console.h"
 #include "platform/key_decoder.h"
 #include "platform/presenter.h"
+#include "platform/terminal_caps.h"
 
 namespace platform {
 
@@ -22,11 +23,14 @@ class PicturePresenter;
 
 class TerminalConsole final : public Console {
 public:
-    // The controlling terminal (/dev/tty), or stdin and stdout without one.
+    // The controlling terminal (/dev/tty), or stdin and stdout without one,
+    // with the colours and characters that the environment's terminal and
+    // locale offer (ProcessTerminalCaps).
     TerminalConsole();
+    explicit TerminalConsole(const TerminalCaps& caps);
     // Reads keys from `inFd` and writes to `outFd` (a pty slave, say); the
     // descriptors stay open after the console. Raw mode is set when `inFd`
-    // is a terminal.
+    // is a terminal. The 16 ANSI colours and UTF-8.
     TerminalConsole(int inFd, int outFd);
     ~TerminalConsole() override;
     TerminalConsole(const TerminalConsole&) = delete;
@@ -82,6 +86,7 @@ private:
     std::unique_ptr<TerminalGuard> guard_;
     KeyDecoder decoder_;
     Presenter presenter_;
+    ColorMode colors_ = ColorMode::Ansi16;
     std::function<void()> hangUp_;
     std::uint64_t bytesWritten_ = 0;
     int termRows_ = kRows;

@@ -18,6 +18,8 @@ namespace {
 // Everything a signal handler touches is plain data prepared beforehand.
 std::atomic<bool> gActive{false};
 std::atomic<bool> gRestored{true};
+// True while another program has the terminal (Suspend .. Resume).
+std::atomic<bool> gHandedOver{false};
 int gInFd = -1;
 int gOutFd = -1;
 bool gHaveTermios = false;
@@ -26,13 +28,14 @@ struct termios gRaw {};
 
 // The restore bytes, double-buffered so that a handler never sees a half-written text.
 struct RestoreText {
-    std::array<char, 64> bytes{};
+    std::array<char, 96> bytes{};
     size_t size = 0;
 };
 std::array<RestoreText, 2> gRestore;
 std::atomic<int> gRestoreIndex{0};
 
 volatile std::sig_atomic_t gResized = 0;
+volatile std::sig_atomic_t gContinued = 0;
 
 constexpr std::array kEndSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 constexpr std::array kFatalSignals = {SIGSEGV, SIGABRT, SIGFPE, SIGBUS};
@@ -40,10 +43,14 @@ std::array<struct sigaction, kEndSignals.size()> gOldEnd{};
 std::array<struct sigaction, kFatalSignals.size()> gOldFatal{};
 std::array<bool, kEndSignals.size()> gCaughtEnd{};
 struct sigaction gOldWinch {};
+struct sigaction gOldStop {};
+struct sigaction gOldCont {};
+bool gCaughtStop = false;
 std::terminate_handler gOldTerminate = nullptr;
 
-constexpr char kModesOn[] = "\x1b[?7l";
-constexpr char kModesOff[] = "\x1b[0m\x1b[?7h\x1b[?25h";
+// Autowrap off, SGR mouse reporting of presses and the wheel on; and back.
+constexpr char kModesOn[] = "\x1b[?7l\x1b[?1000h\x1b[?1006h";
+constexpr char kModesOff[] = "\x1b[?1006l\x1b[?1000l\x1b[0m\x1b[?7h\x1b[?25h";
 
 void WriteRaw(const char* data, size_t size) {
     while (size > 0) {
@@ -95,6 +102,44 @@ void OnFatalSignal(int sig) {
 
 void OnWinch(int) { gResized = 1; }
 
+void Install(int sig, void (*handler)(int), int flags, struct sigaction* old);
+
+// Raw mode and the program's modes again, after a stop; async-signal-safe.
+void TakeTerminalBack() {
+    if (gRestored.load() || gHandedOver.load()) return;
+    if (gHaveTermios) ::tcsetattr(gInFd, TCSANOW, &gRaw);
+    WriteRaw(kModesOn, sizeof kModesOn - 1);
+}
+
+void OnCont(int) {
+    const int saved = errno;
+    TakeTerminalBack();
+    gContinued = 1;
+    errno = saved;
+}
+
+// Ctrl+Z: gives the terminal back as it was, stops, and takes it again on SIGCONT.
+void OnStop(int) {
+    const int saved = errno;
+    const bool ours = !gRestored.load() && !gHandedOver.load();
+    if (ours) {
+        WriteRaw(kModesOff, sizeof kModesOff - 1);
+        if (gHaveTermios) ::tcsetattr(gInFd, TCSANOW, &gSaved);
+    }
+    ::signal(SIGTSTP, SIG_DFL);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGTSTP);
+    ::sigprocmask(SIG_UNBLOCK, &set, nullptr);
+    ::raise(SIGTSTP);
+    // Continued.
+    ::sigprocmask(SIG_BLOCK, &set, nullptr);
+    Install(SIGTSTP, OnStop, SA_RESTART, nullptr);
+    TakeTerminalBack();
+    gContinued = 1;
+    errno = saved;
+}
+
 void OnTerminate() {
     RestoreNow();
     if (gOldTerminate) gOldTerminate();
@@ -140,6 +185,14 @@ TerminalGuard::TerminalGuard(int inFd, int outFd) : inFd_(inFd), outFd_(outFd) {
     for (size_t i = 0; i < kFatalSignals.size(); ++i)
         Install(kFatalSignals[i], OnFatalSignal, 0, &gOldFatal[i]);
     Install(SIGWINCH, OnWinch, SA_RESTART, &gOldWinch);
+    {
+        struct sigaction old {};
+        ::sigaction(SIGTSTP, nullptr, &old);
+        // A shell without job control starts us with SIGTSTP ignored; it stays so.
+        gCaughtStop = old.sa_handler != SIG_IGN;
+        if (gCaughtStop) Install(SIGTSTP, OnStop, SA_RESTART, &gOldStop);
+    }
+    Install(SIGCONT, OnCont, SA_RESTART, &gOldCont);
     gOldTerminate = std::set_terminate(OnTerminate);
 }
 
@@ -149,6 +202,8 @@ TerminalGuard::~TerminalGuard() {
         if (gCaughtEnd[i]) ::sigaction(kEndSignals[i], &gOldEnd[i], nullptr);
     for (size_t i = 0; i < kFatalSignals.size(); ++i) ::sigaction(kFatalSignals[i], &gOldFatal[i], nullptr);
     ::sigaction(SIGWINCH, &gOldWinch, nullptr);
+    if (gCaughtStop) ::sigaction(SIGTSTP, &gOldStop, nullptr);
+    ::sigaction(SIGCONT, &gOldCont, nullptr);
     std::set_terminate(gOldTerminate);
     gActive.store(false);
 }
@@ -156,6 +211,7 @@ TerminalGuard::~TerminalGuard() {
 void TerminalGuard::Restore() { RestoreNow(); }
 
 void TerminalGuard::Suspend() {
+    gHandedOver.store(true);
     WriteRaw(kModesOff, sizeof kModesOff - 1);
     if (gHaveTermios) ::tcsetattr(inFd_, TCSANOW, &gSaved);
 }
@@ -164,9 +220,16 @@ void TerminalGuard::Resume() {
     if (gHaveTermios) ::tcsetattr(inFd_, TCSANOW, &gRaw);
     WriteRaw(kModesOn, sizeof kModesOn - 1);
     gRestored.store(false);
+    gHandedOver.store(false);
 }
 
 void TerminalGuard::SetLastRow(int row) { SetRestoreText(row); }
+
+bool TerminalGuard::TakeContinued() {
+    if (!gContinued) return false;
+    gContinued = 0;
+    return true;
+}
 
 bool TerminalGuard::TakeResized() {
     if (!gResized) return false;

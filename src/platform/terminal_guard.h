@@ -1,6 +1,7 @@
 // Terminal modes for presenting, and their restoration on every way out:
 // normal return, exceptions, std::terminate and the terminating and fatal
-// signals. One guard is active at a time.
+// signals; Ctrl+Z gives the terminal back until the program continues.
+// One guard is active at a time.
 #pragma once
 
 namespace platform {
@@ -9,14 +10,14 @@ class TerminalGuard {
 public:
     // Enters raw input (no echo, no line editing, no flow control, Ctrl+C
     // still signals) when `inFd` is a terminal, switches autowrap off and
-    // installs the signal handlers. Throws std::logic_error when another
+    // mouse reporting on, and installs the signal handlers. Throws std::logic_error when another
     // guard is active.
     TerminalGuard(int inFd, int outFd);
     ~TerminalGuard();
     TerminalGuard(const TerminalGuard&) = delete;
     TerminalGuard& operator=(const TerminalGuard&) = delete;
 
-    // Leaves for good: cooked mode, autowrap, visible cursor, default colours,
+    // Leaves for good: cooked mode, autowrap, no mouse reporting, visible cursor, default colours,
     // and the cursor on the line below the last drawn row so that the picture
     // stays. Safe to call more than once.
     void Restore();
@@ -33,6 +34,9 @@ public:
 
     // True once after each SIGWINCH.
     [[nodiscard]] static bool TakeResized();
+    // True once after each SIGCONT: the program was stopped (Ctrl+Z), the
+    // guard has set raw mode again and the screen must be drawn anew.
+    [[nodiscard]] static bool TakeContinued();
 
 private:
     int inFd_;

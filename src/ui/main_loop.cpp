@@ -5,9 +5,57 @@
 
 #include "platform/keys.h"
 #include "ui/clock.h"
+#include "ui/menu.h"
 #include "ui/primitives.h"
 
 namespace ui {
+namespace {
+
+// How long after Esc a letter still counts as Alt + that letter.
+constexpr double kEscLetterWait = 1.0;
+
+// The first enabled main item's key, for F10; "" when every menu is disabled.
+std::string FirstEnabledMenuKey(const MenuTable& menu) {
+    const int count = std::min(menu.MenuCount(), kMaxMainItems);
+    for (int i = 1; i <= count; ++i)
+        if (menu.MenuDisabled[Entry(i, 0)] == 0) return menu.MenuKeyCode[Entry(i, 0)];
+    return {};
+}
+
+// The next key, serving the clock while it waits; `inTime` tells whether it
+// came within `seconds`.
+std::string NextKeyWithin(platform::Console& con, double seconds, bool& inTime) {
+    const double start = con.Now();
+    for (;;) {
+        std::string key = con.PollKeyServed();
+        const double now = con.Now();
+        // Midnight wraps the clock; the wait then counts as over.
+        inTime = now >= start && now - start < seconds;
+        if (!key.empty() || !inTime) return key;
+        con.WaitInput(50);
+    }
+}
+
+// Keys for those who cannot type Alt: F10 opens the first enabled menu, Esc
+// and then a letter within a second act as Alt + that letter, a click on a
+// name of the menu bar opens it. `next` receives a key that followed Esc and
+// is no letter.
+std::string WithoutAlt(platform::Console& con, const MenuTable& menu, const std::string& k,
+                       std::string& next) {
+    if (k == platform::keys::kF10) return FirstEnabledMenuKey(menu);
+    if (k == platform::keys::kEsc) {
+        bool inTime = false;
+        std::string after = NextKeyWithin(con, kEscLetterWait, inTime);
+        if (inTime && after.size() == 1 && platform::LetterScanCode(after[0]) != 0)
+            return platform::AltLetter(after[0]);
+        next = std::move(after);
+        return k;
+    }
+    if (std::string bar = MenuKeyOfClick(menu, k); !bar.empty()) return bar;
+    return k;
+}
+
+}  // namespace
 
 void MainLoop(platform::Console& con, const Config& cfg, MenuHooks& hooks, std::string_view titleLine,
               const std::function<std::string()>& confirmExit) {
@@ -31,6 +79,7 @@ void MainLoop(platform::Console& con, const Config& cfg, MenuHooks& hooks, std::
             k = std::move(pending);
         }
         pending.clear();
+        k = WithoutAlt(con, menu, k, pending);
 
         if (k == platform::keys::kAltF4) {
             passes = 0;

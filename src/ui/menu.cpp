@@ -123,6 +123,25 @@ void BuildMenuKeyCodes(MenuTable& menu, int mains, int subs) {
     }
 }
 
+int MenuAtColumn(const MenuTable& menu, int col) {
+    const int count = std::min(menu.MenuCount(), kMaxMainItems);
+    for (int m = 1; m <= count; ++m) {
+        const MenuItem& item = menu.MenuItems[m];
+        // The name as the bar shows it: up to its first blank.
+        const auto len = static_cast<int>(std::min(item.Name.find(' '), item.Name.size()));
+        if (col >= item.Column && col < item.Column + len) return m;
+    }
+    return 0;
+}
+
+std::string MenuKeyOfClick(const MenuTable& menu, const std::string& key) {
+    int row = 0;
+    int col = 0;
+    if (!platform::IsMouseClick(key, row, col) || row != 1) return {};
+    const int m = MenuAtColumn(menu, col);
+    return m > 0 ? menu.MenuKeyCode[Entry(m, 0)] : std::string{};
+}
+
 int PullDownColumn(const MenuTable& menu, int m) {
     const MenuItem& item = menu.MenuItems[m];
     int c = item.Column;
@@ -244,9 +263,32 @@ bool ChooseByHotKey(platform::Console& con, const Config& cfg, Selection& sel, c
     return false;
 }
 
+// A click on a sub-item chooses it as its hot key would; a click on another
+// name of the menu bar opens that menu. True when the pull-down ends.
+bool ApplyClick(platform::Console& con, const Config& cfg, Selection& sel, int row, int col) {
+    if (row == 1) {
+        const int m = MenuAtColumn(cfg.menu, col);
+        if (m == 0 || m == sel.m) return false;
+        sel.pending = cfg.menu.MenuKeyCode[Entry(m, 0)];
+        sel.cur = -1;
+        return true;
+    }
+    const int j = row - 2;
+    const int c = PullDownColumn(cfg.menu, sel.m);
+    if (j < 1 || j > sel.subs || col < c - 1 || col > c + cfg.menu.MenuItems[sel.m].Width) return false;
+    if (Disabled(cfg, sel.m, j)) return false;
+    if (j != sel.cur) {
+        DrawMenuEntry(con, cfg, sel.m, sel.cur, sel.trap);
+        DrawMenuEntrySelected(con, cfg, sel.m, j, sel.trap);
+        sel.cur = j;
+    }
+    return true;
+}
+
 // Applies one key to the selection; true when the pull-down ends.
 bool ApplyKey(platform::Console& con, const Config& cfg, Selection& sel, const std::string& k) {
     if (ChooseByHotKey(con, cfg, sel, k)) return true;
+    if (int row = 0, col = 0; platform::IsMouseClick(k, row, col)) return ApplyClick(con, cfg, sel, row, col);
     if ((k == platform::keys::kUp || k == platform::keys::kDown) && sel.subs > 0 && sel.selectable) {
         DrawMenuEntry(con, cfg, sel.m, sel.cur, sel.trap);
         const bool up = k == platform::keys::kUp;

@@ -33,6 +33,13 @@ void BuildMenuKeyCodes(MenuTable& menu, int mains, int subs);
 // so that the frame ends at column 80 when it would pass the right edge.
 [[nodiscard]] int PullDownColumn(const MenuTable& menu, int m);
 
+// The main item whose name on row 1 covers column `col`, 0 for none.
+[[nodiscard]] int MenuAtColumn(const MenuTable& menu, int col);
+
+// The key a left click stands for in the main loop: the Alt key of the main
+// item clicked on the menu bar; "" for any other key or place.
+[[nodiscard]] std::string MenuKeyOfClick(const MenuTable& menu, const std::string& key);
+
 // Row 1 with every main item; disabled ones without hot-key colour.
 // Leaves the window on rows 2..23 and the colours 7 on 0. With a trap, a
 // colour statement that fails is reported and the rest is drawn.

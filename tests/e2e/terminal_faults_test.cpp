@@ -288,6 +288,7 @@ TEST(TerminalInputEnd, EndsProgramWithStatusZero) {
         ASSERT_GE(pid, 0);
         if (pid == 0) {
             ::setsid();  // no controlling terminal: the program reads its standard input
+            ::setenv("TERM", "xterm", 1);
             if (::chdir(where.c_str()) != 0) ::_exit(126);
             ::dup2(pipeInput ? input[0] : slave, STDIN_FILENO);
             ::dup2(slave, STDOUT_FILENO);

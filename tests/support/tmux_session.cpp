@@ -44,7 +44,8 @@ bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds limi
 }
 
 TmuxSession::TmuxSession(const TempDir& dir, int cols, int rows)
-    : base_("LANG=C.UTF-8 tmux -u -L quorv-e2e-" + std::to_string(::getpid()) + "-" +
+    // The 16 ANSI colours unless a test asks for more: tmux offers 256.
+    : base_("LANG=C.UTF-8 QUORV_COLOR=16 tmux -u -L quorv-e2e-" + std::to_string(::getpid()) + "-" +
             std::to_string(counter++) + " -f " +
             ShellQuote(dir.Write(".tmux.conf", "set -g status off\nset -g remain-on-exit on\n"))) {
     started_ = std::system((base_ + " new-session -d -x " + std::to_string(cols) + " -y " +

@@ -72,6 +72,52 @@ TEST(MainLoop, MenuKeysAndNavigation) {
     }
 }
 
+// Where Alt cannot be typed: F10, Esc and then a letter within a second, and
+// mouse clicks on the menu bar and on a pull-down's sub-items.
+TEST(MainLoop, WaysInWithoutAlt) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> keys;
+        Commands commands;
+        int lateKey = 0;  // the clock moves on 1.5 s before this key (counting from 1)
+    };
+    const Case cases[] = {
+        {"F10 opens the first enabled menu", {keys::kF10, keys::kEnter}, {{1, 1}}},
+        {"Esc, then a letter",
+         {keys::kEsc, "t", keys::kDown, keys::kEnter, keys::kEsc, "F", keys::kEnter},
+         {{5, 2}, {1, 1}}},
+        {"a letter more than a second after Esc is only a letter",
+         {keys::kEsc, "t", Alt('f'), keys::kEnter},
+         {{1, 1}},
+         2},
+        {"Esc before another key leaves that key as it is", {keys::kEsc, Alt('f'), keys::kEnter}, {{1, 1}}},
+        {"a click on a bar name opens its menu",
+         {platform::MouseClick(1, 43), keys::kEnter, Alt('f'), keys::kEnter},
+         {{5, 1}, {1, 1}}},
+        {"a click beside the names does nothing",
+         {platform::MouseClick(1, 79), Alt('f'), keys::kEnter},
+         {{1, 1}}},
+        {"a click on a sub-item chooses it; on another bar name moves there",
+         {Alt('d'), platform::MouseClick(4, 30), Alt('s'), platform::MouseClick(1, 4), keys::kEnter},
+         {{4, 2}, {1, 1}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoopRun run;
+        int handed = 0;
+        run.con.OnKey([&](const platform::TextScreen&) {
+            if (++handed == c.lateKey + 1) run.con.AdvanceClock(1.5);
+        });
+        run.Run([&] {
+            std::vector<std::string> k = {"x"};
+            k.insert(k.end(), c.keys.begin(), c.keys.end());
+            return k;
+        }());
+        EXPECT_EQ(run.commands, c.commands);
+        EXPECT_EQ(run.con.KeysLeft(), 0u);
+    }
+}
+
 // The hint line at every key wait, read by the clock tick that each wait serves.
 TEST(MainLoop, HintsAtEachWait) {
     LoopRun run;

@@ -1,0 +1,24 @@
+// Code page 437 characters in a locale charset other than UTF-8: through
+// iconv where the charset has the character, box characters through the
+// terminal's line-drawing set (terminfo acsc, smacs, rmacs), else an ASCII
+// stand-in.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/presenter.h"
+#include "platform/terminal_caps.h"
+
+namespace platform {
+
+// Null for UTF-8, which the presenter writes itself.
+[[nodiscard]] std::shared_ptr<const GlyphTable> MakeGlyphTable(const std::string& charset,
+                                                               const TermInfo& info);
+
+// Text in the locale charset to code page 437 and back, for file names:
+// a character the target lacks becomes '?'. UTF-8 goes through the code page table.
+[[nodiscard]] std::string LocaleToCp437(const std::string& text, const std::string& charset);
+[[nodiscard]] std::string Cp437ToLocale(const std::string& cp437, const std::string& charset);
+
+}  // namespace platform
