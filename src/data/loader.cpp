@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
+#include <new>
 #include <string_view>
 
 #if defined(__SSE__)
@@ -32,28 +34,69 @@ constexpr io::LineEnds kEnds = io::LineEnds::CrOrLf;
 
 bool StartsWith(std::string_view text, std::string_view key) { return text.substr(0, key.size()) == key; }
 
+// A data file needs no more than 32767 lines of a few dozen bytes; one far
+// larger than that is refused before it is read.
+constexpr std::uintmax_t kMaxDataFileBytes = std::uintmax_t{64} << 20;
+
+// What a read met that refuses the whole file rather than one value.
+struct Reading {
+    bool pastEnd = false;  // fewer values or pairs than announced
+    bool tooLong = false;  // a line beyond io::kMaxLineLength
+};
+
+// One read as one statement. The end of the file and an overlong line are
+// noted in `reading`, to be reported once for the file; any other run-time
+// error goes to the trap as usual. False when the read failed.
+template <class F>
+bool Guarded(AppContext& ctx, Reading& reading, F&& read) {
+    try {
+        read();
+        return true;
+    } catch (const runtime::RuntimeError& e) {
+        if (e.code == ErrorCode::InputPastEnd) {
+            reading.pastEnd = true;
+        } else if (e.code == ErrorCode::OutOfStringSpace) {
+            reading.tooLong = true;
+        } else {
+            ctx.trap.Report(e.code);
+        }
+    } catch (const std::bad_alloc&) {
+        ctx.trap.Report(ErrorCode::OutOfMemory);
+    }
+    return false;
+}
+
 struct ConfigPass {
     bool hasStructure = false;
     std::string structure;
     bool hasData = false;
+    bool countTooLarge = false;  // DataNumber= above 32767
+    bool countTooSmall = false;  // below -32768: refused as a negative count
 };
 
 // First pass: the [Config] section, one line at a time.
-ConfigPass ReadConfig(AppContext& ctx, io::TextFile& file) {
+ConfigPass ReadConfig(AppContext& ctx, io::TextFile& file, Reading& reading) {
     auto& st = ctx.state;
     ConfigPass pass;
     while (!file.AtEnd()) {
         ui::ShowHint(ctx.con, " Now, input data from DataFile -> " + st.DataFileName);
         std::string line;
-        if (!ctx.trap.Run([&] { line = io::ReadIniLine(file, kEnds); })) break;
+        if (!Guarded(ctx, reading, [&] { line = io::ReadIniLine(file, kEnds); })) break;
         if (line != "[Config]") continue;
         while (!file.AtEnd()) {
             ui::ShowHint(ctx.con, " Now, input data from DataFile -> " + st.DataFileName);
-            if (!ctx.trap.Run([&] { line = io::ReadIniLine(file, kEnds); })) break;
+            if (!Guarded(ctx, reading, [&] { line = io::ReadIniLine(file, kEnds); })) break;
             if (StartsWith(line, "DataConfig=")) {
                 st.SetDataConfig(line.substr(11));
             } else if (StartsWith(line, "DataNumber=")) {
-                ctx.trap.Run([&] { st.DataCount = Cint(NumberValue(line.substr(11))); });
+                // A count beyond the integer range refuses the file (below)
+                // instead of an overflow that keeps the previous count.
+                ctx.trap.Run([&] {
+                    const double v = NumberValue(line.substr(11));
+                    pass.countTooLarge = v >= 32767.5;
+                    pass.countTooSmall = v < -32768.5;
+                    if (!pass.countTooLarge && !pass.countTooSmall) st.DataCount = Cint(v);
+                });
             } else if (StartsWith(line, "DataStructure=")) {
                 pass.structure = line.substr(14);
                 pass.hasStructure = true;
@@ -67,10 +110,10 @@ ConfigPass ReadConfig(AppContext& ctx, io::TextFile& file) {
 }
 
 // Reads items until one is "[Data]"; false when the file ends first.
-bool FindData(AppContext& ctx, io::TextFile& file) {
+bool FindData(AppContext& ctx, io::TextFile& file, Reading& reading) {
     while (!file.AtEnd()) {
         std::string item;
-        if (!ctx.trap.Run([&] { item = io::ReadIniItem(file, kEnds); })) return false;
+        if (!Guarded(ctx, reading, [&] { item = io::ReadIniItem(file, kEnds); })) return false;
         if (item == "[Data]") return true;
     }
     return false;
@@ -92,12 +135,12 @@ void ShowLoadError(AppContext& ctx, const std::string& text) {
     (void)ui::WaitKey(ctx.con);
 }
 
-void ReadValues(AppContext& ctx, io::TextFile& file, const ConfigPass& pass) {
-    auto& st = ctx.state;
-    const std::int16_t n = st.DataCount;
-    ctx.trap.Run([&] { st.DataValues.Redim(n); });
-    ctx.trap.Run([&] { st.SortedData.Redim(n); });
-    const bool found = FindData(ctx, file);
+// The values of a value file into `values` (elements 0..n); how many were
+// read before the file ended.
+int ReadValues(AppContext& ctx, io::TextFile& file, const ConfigPass& pass, std::int16_t n,
+               runtime::Array<float>& values, Reading& reading) {
+    ctx.trap.Run([&] { values.Redim(n); });
+    if (!FindData(ctx, file, reading)) return reading.tooLong ? 0 : n;
 
     // "DataStructure=" a,b: the value of each line from column a, b characters
     // long when a < b, else to the end of the line. Without a comma the values
@@ -115,9 +158,8 @@ void ReadValues(AppContext& ctx, io::TextFile& file, const ConfigPass& pass) {
     for (int i = 1; i <= n; ++i) {
         progress = ui::ShowProgress(ctx.con, ctx.cfg.colors, static_cast<float>(i), static_cast<float>(n),
                                     progress, 24);
-        if (!found) continue;
-        ctx.trap.Run([&] {
-            std::string text;
+        std::string text;
+        const bool read = Guarded(ctx, reading, [&] {
             if (columns) {
                 const std::string line = io::ReadIniLine(file, kEnds);
                 if (a < 1) runtime::Raise(ErrorCode::IllegalFunctionCall);
@@ -128,34 +170,61 @@ void ReadValues(AppContext& ctx, io::TextFile& file, const ConfigPass& pass) {
             } else {
                 text = io::ReadNumberToken(file, kEnds);
             }
-            st.DataValues(i) = Single(NumberValue(text));
         });
+        if (reading.pastEnd || reading.tooLong) return i - 1;
+        if (read) ctx.trap.Run([&] { values(i) = Single(NumberValue(text)); });
     }
+    return n;
+}
+
+// The pairs of a class file into marks and counts (elements 0..n); how many
+// were read before the file ended.
+int ReadClassPairs(AppContext& ctx, io::TextFile& file, std::int16_t n, runtime::Array<float>& marks,
+                   runtime::Array<std::int16_t>& counts, Reading& reading) {
+    ctx.trap.Run([&] { marks.Redim(n); });
+    ctx.trap.Run([&] { counts.Redim(n); });
+    if (!FindData(ctx, file, reading)) return reading.tooLong ? 0 : n;
+    for (int i = 1; i <= n; ++i) {
+        // One read of the mark and the count: a missing pair is one shortage.
+        std::string mark;
+        std::string count;
+        const bool read = Guarded(ctx, reading, [&] {
+            mark = io::ReadNumberToken(file, kEnds);
+            count = io::ReadNumberToken(file, kEnds);
+        });
+        if (reading.pastEnd || reading.tooLong) return i - 1;
+        if (read) {
+            ctx.trap.Run([&] {
+                marks(i) = Single(NumberValue(mark));
+                counts(i) = Cint(NumberValue(count));
+            });
+        }
+    }
+    return n;
+}
+
+void StoreValues(AppContext& ctx, runtime::Array<float>& values) {
+    auto& st = ctx.state;
+    const std::int16_t n = st.DataCount;
+    st.DataValues = std::move(values);
+    ctx.trap.Run([&] { st.SortedData.Redim(n); });
     st.ClassCount = 0;
     SetValueFileFlags(ctx.cfg.menu);
     ui::ShowHint(ctx.con, " Now, Sort Data. Please waitting ......");
     SortData(ctx, n, st.DataValues, st.SortedData);
 }
 
-void ReadClasses(AppContext& ctx, io::TextFile& file, const ClassFileHooks& hooks) {
+void StoreClasses(AppContext& ctx, runtime::Array<float>& marks, runtime::Array<std::int16_t>& counts,
+                  const ClassFileHooks& hooks) {
     auto& st = ctx.state;
     const std::int16_t n = st.DataCount;
     st.ClassCount = n;
-    ctx.trap.Run([&] { st.ClassBound.Redim(n); });
-    ctx.trap.Run([&] { st.ClassNumber.Redim(n); });
+    st.ClassBound = std::move(marks);
+    st.ClassNumber = std::move(counts);
     ctx.trap.Run([&] { st.ClassPercent.Redim(n); });
     ctx.trap.Run([&] { st.ClassCumPercent.Redim(n); });
     std::int32_t total = 0;
-    if (FindData(ctx, file)) {
-        // One read of the mark and the count: a missing pair is one error.
-        for (int i = 1; i <= n; ++i) {
-            ctx.trap.Run([&] {
-                st.ClassBound(i) = Single(NumberValue(io::ReadNumberToken(file, kEnds)));
-                st.ClassNumber(i) = Cint(NumberValue(io::ReadNumberToken(file, kEnds)));
-                total = Clng(Num(total) + st.ClassNumber(i));
-            });
-        }
-    }
+    for (int i = 1; i <= n; ++i) ctx.trap.Run([&] { total = Clng(Num(total) + st.ClassNumber(i)); });
     float w = 0;
     ctx.trap.Run([&] { w = Single(Num(st.ClassBound(2)) - st.ClassBound(1)); });
     for (int i = 0; i <= n - 1; ++i)
@@ -204,6 +273,15 @@ std::string LoadDataFile(AppContext& ctx, const ClassFileHooks& hooks) {
 
     const std::string previousConfig = st.KindText;
     const std::int16_t previousCount = st.DataCount;
+    // Refused files leave the data in force.
+    const auto refuse = [&](const std::string& problem) {
+        st.SetDataConfig(previousConfig);
+        st.DataCount = previousCount;
+        st.DataFileName = previousName;
+        st.NonPositiveCount = previousNonPositive;
+        ShowLoadError(ctx, problem);
+        return std::string();
+    };
     io::TextFile file;
     // Both callers checked the file; one that vanished since changes nothing.
     if (!ctx.trap.Run([&] { file.Open(st.DataFileName); })) {
@@ -211,7 +289,15 @@ std::string LoadDataFile(AppContext& ctx, const ClassFileHooks& hooks) {
         st.NonPositiveCount = previousNonPositive;
         return "";
     }
-    const ConfigPass pass = ReadConfig(ctx, file);
+    std::error_code sizeError;
+    const std::uintmax_t bytes = std::filesystem::file_size(st.DataFileName, sizeError);
+    if (!sizeError && bytes > kMaxDataFileBytes)
+        return refuse("File '" + st.DataFileName + "' is too large for a data file (over 64 MB)!");
+
+    Reading reading;
+    const std::string tooLong = "File '" + st.DataFileName + "' has a line over 1 MB long!";
+    const ConfigPass pass = ReadConfig(ctx, file, reading);
+    if (reading.tooLong) return refuse(tooLong);
     // Every later pass reads the file again from its beginning.
     const auto reopen = [&] { return ctx.trap.Run([&] { file.Open(st.DataFileName); }); };
     if (st.Kind == DataKind::None) st.SetDataConfig("Sample");
@@ -219,29 +305,34 @@ std::string LoadDataFile(AppContext& ctx, const ClassFileHooks& hooks) {
     const bool values = st.Kind == DataKind::Sample || st.Kind == DataKind::Population;
     const bool classes = st.Kind == DataKind::Class;
     if (values || classes) {
-        // Refused files leave the data in force: without [Data] a load would
-        // report success with every value 0.
+        // Without [Data] a load would report success with every value 0.
         std::string problem;
-        if (!reopen() || !FindData(ctx, file)) {
-            problem = "File '" + st.DataFileName + "' has no [Data] section!";
-        } else if (st.DataCount < 0) {
+        if (!reopen() || !FindData(ctx, file, reading)) {
+            problem = reading.tooLong ? tooLong : "File '" + st.DataFileName + "' has no [Data] section!";
+        } else if (pass.countTooLarge) {
+            problem = "File '" + st.DataFileName + "' gives a DataNumber above 32767!";
+        } else if (pass.countTooSmall || st.DataCount < 0) {
             problem = "File '" + st.DataFileName + "' gives a negative DataNumber!";
         } else if (classes && st.DataCount < 2) {
             problem = "Class file '" + st.DataFileName + "' needs at least 2 classes!";
         }
-        if (!problem.empty()) {
-            st.SetDataConfig(previousConfig);
-            st.DataCount = previousCount;
-            st.DataFileName = previousName;
-            st.NonPositiveCount = previousNonPositive;
-            ShowLoadError(ctx, problem);
-            return "";
-        }
+        if (!problem.empty()) return refuse(problem);
         reopen();
+        // Read whole before anything is stored: a file short of values or
+        // pairs is refused with one message and the data in force stay.
+        const std::int16_t n = st.DataCount;
+        runtime::Array<float> numbers;
+        runtime::Array<std::int16_t> counts;
+        const int found = values ? ReadValues(ctx, file, pass, n, numbers, reading)
+                                 : ReadClassPairs(ctx, file, n, numbers, counts, reading);
+        if (reading.tooLong) return refuse(tooLong);
+        if (found < n)
+            return refuse("File '" + st.DataFileName + "' holds " + std::to_string(found) +
+                          (values ? " values" : " pairs") + ", DataNumber= says " + std::to_string(n));
         if (values) {
-            ReadValues(ctx, file, pass);
+            StoreValues(ctx, numbers);
         } else {
-            ReadClasses(ctx, file, hooks);
+            StoreClasses(ctx, numbers, counts, hooks);
         }
     }
 

@@ -116,9 +116,24 @@ std::uint8_t TextFile::Get() {
     return static_cast<std::uint8_t>(buffer_[pos_++]);
 }
 
+void TextFile::Abandon() {
+    buffer_.clear();
+    pos_ = 0;
+    eof_ = true;
+}
+
 // ---------------------------------------------------------------- readers
 
 namespace {
+
+// Adds one byte to a text being read, within kMaxLineLength.
+void Append(TextFile& file, std::string& text, int c) {
+    if (text.size() >= kMaxLineLength) {
+        file.Abandon();
+        Raise(ErrorCode::OutOfStringSpace);
+    }
+    text += static_cast<char>(c);
+}
 
 // Consumes the line end that starts at the next byte, if any.
 bool ConsumeLineEnd(TextFile& file, LineEnds ends) {
@@ -152,7 +167,7 @@ std::string ReadIniItem(TextFile& file, LineEnds ends) {
         while (!file.AtEnd()) {
             const std::uint8_t c = file.Get();
             if (c == '"') break;
-            if (c != kLf && c != '\0') item += static_cast<char>(c);
+            if (c != kLf && c != '\0') Append(file, item, c);
         }
         SkipBlanks(file);
         if (file.Peek() == ',') {
@@ -173,7 +188,7 @@ std::string ReadIniItem(TextFile& file, LineEnds ends) {
             break;
         }
         file.Get();
-        if (c != kLf && c != '\0') item += static_cast<char>(c);
+        if (c != kLf && c != '\0') Append(file, item, c);
     }
     while (!item.empty() && item.back() == ' ') item.pop_back();
     return item;
@@ -189,7 +204,7 @@ std::string ReadIniLine(TextFile& file, LineEnds ends) {
             break;
         }
         file.Get();
-        if (c != '\0') line += static_cast<char>(c);
+        if (c != '\0') Append(file, line, c);
     }
     return line;
 }
@@ -202,7 +217,7 @@ std::string ReadNumberToken(TextFile& file, LineEnds ends) {
         const int c = file.Peek();
         if (c == ' ' || c == ',' || IsLineEnd(c, ends)) break;
         file.Get();
-        if (c != kLf && c != '\0') token += static_cast<char>(c);
+        if (c != kLf && c != '\0') Append(file, token, c);
     }
     SkipBlanks(file);
     if (file.Peek() == ',') {

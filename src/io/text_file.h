@@ -39,6 +39,8 @@ public:
     [[nodiscard]] int Peek();
     // Takes the next byte; at the end InputPastEnd (62).
     std::uint8_t Get();
+    // Reads no further: every later read finds the end.
+    void Abandon();
 
 private:
     bool Fill();
@@ -54,6 +56,12 @@ private:
 // consumed with it); data files written on Linux end their lines with LF alone,
 // so their reader lets a lone LF end a line too.
 enum class LineEnds { Cr, CrOrLf };
+
+// The longest line, item or number the readers take: far beyond what any
+// valid file needs. A longer one raises OutOfStringSpace (14) once and
+// abandons the rest of the file, so that one huge line costs neither the
+// memory nor the time to read it whole.
+constexpr std::size_t kMaxLineLength = std::size_t{1} << 20;
 
 // One item: leading blanks skipped; a double quote first takes the text up to
 // the next double quote (blanks and one comma or line end behind it consumed);

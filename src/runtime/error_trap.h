@@ -4,6 +4,7 @@
 // so a failing statement has no effect and the routine goes on with the next.
 #pragma once
 
+#include <new>
 #include <string>
 #include <vector>
 
@@ -44,8 +45,9 @@ public:
     // Called once for every failed statement.
     virtual void Report(ErrorCode code) = 0;
 
-    // Runs one statement; a RuntimeError it raises is reported and swallowed.
-    // Returns false when the statement failed.
+    // Runs one statement; a RuntimeError it raises is reported and swallowed,
+    // and so is memory exhaustion, as OutOfMemory (7). Returns false when the
+    // statement failed.
     template <class F>
     bool Run(F&& statement) {
         try {
@@ -53,6 +55,9 @@ public:
             return true;
         } catch (const RuntimeError& e) {
             Report(e.code);
+            return false;
+        } catch (const std::bad_alloc&) {
+            Report(ErrorCode::OutOfMemory);
             return false;
         }
     }

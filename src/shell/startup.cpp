@@ -98,6 +98,9 @@ void OpenCommandLineFile(data::AppContext& ctx, const std::vector<std::string>& 
     (void)data::LoadDataFile(ctx, shell::ClassFileHooks());
     // A refused file loads nothing: its message goes, and /A has nothing to run on.
     const bool loaded = st.Steps.LoadPending();
+    // Neither has a file of another kind (DataConfig=Sample with a blank
+    // behind it): it counts as loaded but read no values or classes.
+    const bool read = loaded && st.Kind != data::DataKind::Other;
     if (!loaded) {
         s.View(2, 23);
         s.Color(7, 0);
@@ -108,7 +111,7 @@ void OpenCommandLineFile(data::AppContext& ctx, const std::vector<std::string>& 
     st.Steps.ClearAnalysis();
     s.View(2, 23);
     st.Steps.SetLast(data::Step::None);
-    if (loaded && WantsAutoExecute(args)) {
+    if (read && WantsAutoExecute(args)) {
         st.Startup = data::StartupRun::AutoExecute;
         ui::ShowClock(ctx.con, ctx.cfg.colors);
         s.CopyPage(0, 7);

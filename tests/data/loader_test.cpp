@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <vector>
 
 #include "data/data_file.h"
+#include "io/text_file.h"
 #include "platform/fake_console.h"
 #include "support/screen_text.h"
 #include "support/temp_dir.h"
@@ -120,20 +122,32 @@ TEST(LoadDataFile, UnknownKindLoadsNothing) {
     EXPECT_TRUE(f.state.Steps.LoadPending());
 }
 
-// Fewer values than announced: error 62 once per missing value, those values 0.
-TEST(LoadDataFile, ShortFileReportsEachMissingValue) {
-    LoaderFixture f;
-    f.Load("short.dat", "[Config]\r\nDataNumber=5\r\n\r\n[Data]\r\n1 2 3\r\n");
-    EXPECT_EQ(f.trap.codes, (std::vector<ErrorCode>{ErrorCode::InputPastEnd, ErrorCode::InputPastEnd}));
-    EXPECT_EQ(f.Values(f.state.DataValues), (std::vector<float>{0, 1, 2, 3, 0, 0}));
-}
-
-// A class file short of pairs: error 62 once per missing pair, not per number.
-TEST(LoadDataFile, ShortClassFileReportsEachMissingPair) {
-    LoaderFixture f;
-    f.Load("short.dat", "[Config]\r\nDataConfig=Class\r\nDataNumber=4\r\n\r\n[Data]\r\n5,2\r\n15,5\r\n");
-    EXPECT_EQ(f.trap.codes, (std::vector<ErrorCode>{ErrorCode::InputPastEnd, ErrorCode::InputPastEnd}));
-    EXPECT_EQ(f.state.ClassNumber.Elements(), (std::vector<std::int16_t>{0, 2, 5, 0, 0}));
+// A file short of values or pairs, or announcing more than 32767, is refused
+// with one message and one key wait instead of an error per missing value.
+TEST(LoadDataFile, ShortOrOverlongFilesAreReportedOnce) {
+    const struct {
+        const char* bytes;
+        const char* message;
+    } cases[] = {
+        {"[Config]\r\nDataNumber=5\r\n\r\n[Data]\r\n1 2 3\r\n", "' holds 3 values, DataNumber= says 5"},
+        {"[Config]\r\nDataNumber=3\r\nDataStructure=1,5\r\n\r\n[Data]\r\n1\r\n2\r\n",
+         "' holds 2 values, DataNumber= says 3"},
+        {"[Config]\r\nDataConfig=Class\r\nDataNumber=4\r\n\r\n[Data]\r\n5,2\r\n15,5\r\n25\r\n",
+         "' holds 2 pairs, DataNumber= says 4"},
+        {"[Config]\r\nDataNumber=40000\r\n\r\n[Data]\r\n1 2 3\r\n", "' gives a DataNumber above 32767!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        LoaderFixture f;
+        f.con.Type({"\r"});
+        f.Load("s.dat", c.bytes);
+        EXPECT_TRUE(f.trap.codes.empty());
+        EXPECT_EQ(f.con.KeysLeft(), 0u);
+        EXPECT_EQ(f.con.ExtraReads(), 0);
+        EXPECT_NE(RowText(f.con.Screen(), 0, 11).find(c.message), std::string::npos)
+            << RowText(f.con.Screen(), 0, 11);
+        EXPECT_FALSE(f.state.Steps.LoadPending());
+    }
 }
 
 // Files that hold no usable data are refused with a message; the data in force stay.
@@ -144,6 +158,15 @@ TEST(LoadDataFile, RefusedFilesKeepTheData) {
         {"no data section", "[Config]\r\nDataNumber=3\r\n"},
         {"negative count", "[Config]\r\nDataNumber=-4\r\n\r\n[Data]\r\n1 2\r\n"},
         {"one class", "[Config]\r\nDataConfig=Class\r\nDataNumber=1\r\n\r\n[Data]\r\n5,2\r\n"},
+        {"count above 32767", "[Config]\r\nDataNumber=40000\r\n\r\n[Data]\r\n1 2 3\r\n"},
+        {"count below -32768", "[Config]\r\nDataNumber=-40000\r\n\r\n[Data]\r\n1 2 3\r\n"},
+        {"fewer values", "[Config]\r\nDataNumber=8\r\n\r\n[Data]\r\n1 2 3\r\n"},
+        {"fewer pairs", "[Config]\r\nDataConfig=Class\r\nDataNumber=3\r\n\r\n[Data]\r\n5,2\r\n15,5\r\n"},
+        {"line over the bound",
+         "[Config]\r\nDataNumber=2\r\n\r\n[Data]\r\n1 " + std::string(io::kMaxLineLength + 1, '2') + "\r\n"},
+        {"value line over the bound", "[Config]\r\nDataNumber=2\r\nDataStructure=1,9\r\n\r\n[Data]\r\n1\r\n" +
+                                          std::string(io::kMaxLineLength + 1, '2') + "\r\n"},
+        {"config line over the bound", "[Config]\r\nDataConfig=" + std::string(io::kMaxLineLength, 'x')},
     };
     for (const auto& [what, bytes] : cases) {
         SCOPED_TRACE(what);
@@ -191,13 +214,18 @@ TEST(LoadDataFile, RefusalOfALongNameFits) {
     EXPECT_EQ(RowText(f.con.Screen(), 0, 11, 3, 8), "File '");
 }
 
-// A count beyond 32767 is an overflow; the count in force stays.
-TEST(LoadDataFile, CountBeyondRangeIsOverflow) {
+// A file far larger than 32767 values need is refused before it is read.
+TEST(LoadDataFile, HugeFileIsRefusedUnread) {
     LoaderFixture f;
-    f.Load("big.dat", "[Config]\r\nDataNumber=40000\r\n\r\n[Data]\r\n1\r\n");
-    ASSERT_FALSE(f.trap.codes.empty());
-    EXPECT_EQ(f.trap.codes.front(), ErrorCode::Overflow);
-    EXPECT_EQ(f.state.DataCount, 0);
+    const std::string path = f.dir.Write("huge.dat", "[Config]\r\nDataNumber=2\r\n\r\n[Data]\r\n5 6\r\n");
+    std::filesystem::resize_file(path, std::uintmax_t{65} << 20);  // sparse: no time to write
+    f.con.Type({"\r"});
+    f.state.DataFileName = path;
+    f.state.Startup = data::StartupRun::LoadFile;
+    (void)data::LoadDataFile(f.ctx);
+    EXPECT_TRUE(f.trap.codes.empty());
+    EXPECT_FALSE(f.state.Steps.LoadPending());
+    EXPECT_NE(RowText(f.con.Screen(), 0, 11).find("is too large for a data file"), std::string::npos);
 }
 
 TEST(LoadDataFile, ValueFileFlags) {

@@ -143,3 +143,31 @@ TEST(TextFile, ReadsAcrossBufferRefills) {
     }
     EXPECT_EQ(lines, 30000);
 }
+
+// Every reader stops at kMaxLineLength: a longer text is error 14 once, and
+// the rest of the file is left unread; a text of the bound itself reads whole.
+TEST(IniReaders, LinesAreBounded) {
+    const std::string atBound(io::kMaxLineLength, '7');
+    using Reader = std::string (*)(TextFile&, LineEnds);
+    for (Reader read : {Reader{&io::ReadIniItem}, Reader{&io::ReadIniLine}, Reader{&io::ReadNumberToken}}) {
+        TextFile ok = TextFile::FromBytes(atBound + "\r\n");
+        EXPECT_EQ(read(ok, LineEnds::Cr).size(), io::kMaxLineLength);
+        TextFile f = TextFile::FromBytes(atBound + "78\r\nnext\r\n");
+        RecordingTrap trap;
+        std::string text = "before";
+        trap.Run([&] { text = read(f, LineEnds::Cr); });
+        EXPECT_EQ(trap.codes, std::vector<ErrorCode>{ErrorCode::OutOfStringSpace});
+        EXPECT_EQ(text, "before");
+        EXPECT_TRUE(f.AtEnd());
+    }
+    // A quoted item that never closes is bounded too.
+    TextFile quoted = TextFile::FromBytes("\"" + atBound + "\r\n" + atBound);
+    EXPECT_EQ(CodeOf([&] { (void)io::ReadIniItem(quoted); }), ErrorCode::OutOfStringSpace);
+}
+
+// Memory exhaustion inside a statement is the trapped error 7.
+TEST(ErrorTrap, OutOfMemoryIsErrorSeven) {
+    RecordingTrap trap;
+    EXPECT_FALSE(trap.Run([] { throw std::bad_alloc(); }));
+    EXPECT_EQ(trap.codes, std::vector<ErrorCode>{ErrorCode::OutOfMemory});
+}

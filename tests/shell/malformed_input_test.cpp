@@ -144,22 +144,27 @@ std::vector<Case> DataCases() {
              EXPECT_EQ(a.state.DataFileName, "");
              EXPECT_FALSE(Loaded(a));
          }},
-        {"FewerValuesThanAnnounced", ValueFile("8", "1 2 3"), "BAD.DAT", ini, "Unrecoverable error-- 62 ",
-         std::vector<ErrorCode>(5, ErrorCode::InputPastEnd),
+        // Refused with one message instead of an error per missing value.
+        {"FewerValuesThanAnnounced",
+         ValueFile("8", "1 2 3"),
+         "BAD.DAT",
+         ini,
+         "File 'BAD.DAT' holds 3 values, DataNumber= says 8",
+         {},
          [](const App& a) {
-             EXPECT_TRUE(Loaded(a));
-             EXPECT_EQ(a.state.DataCount, 8);
-             EXPECT_EQ(a.state.SortedData(5), 0.0f);  // five zeros, then 1 2 3
-             EXPECT_EQ(a.state.SortedData(6), 1.0f);
-             EXPECT_EQ(a.state.SortedData(8), 3.0f);
+             EXPECT_FALSE(Loaded(a));
+             EXPECT_EQ(a.state.DataCount, 0);
          }},
         {"CountBeyond32767",
          ValueFile("40000", "1 2 3"),
          "BAD.DAT",
          ini,
-         "Unrecoverable error-- 6 Overflow!",
-         {ErrorCode::Overflow},
-         [](const App& a) { EXPECT_EQ(a.state.DataCount, 0); }},
+         "File 'BAD.DAT' gives a DataNumber above 32767!",
+         {},
+         [](const App& a) {
+             EXPECT_FALSE(Loaded(a));
+             EXPECT_EQ(a.state.DataCount, 0);
+         }},
         {"NegativeCount",
          ValueFile("-3", "1 2 3"),
          "BAD.DAT",

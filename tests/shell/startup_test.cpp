@@ -186,3 +186,20 @@ TEST(Startup, WholeArgumentFileNames) {
         EXPECT_EQ(app.con.ExtraReads(), 0) << name;
     }
 }
+
+// A file of an unknown kind counts as loaded but holds nothing to analyse:
+// /A does not start.
+TEST(Startup, UnknownKindRunsNoAnalysis) {
+    InDirectory here;
+    CopyIni(here.dir);
+    (void)here.dir.Write("ODD.DAT",
+                         "[Config]\r\nDataConfig=Sample \r\nDataNumber=3\r\n\r\n[Data]\r\n1 2 3\r\n");
+    App app;
+    ASSERT_TRUE(shell::Startup(app.ctx, {"ODD.DAT", "/A"}, {}));
+    EXPECT_TRUE(app.trap.codes.empty());
+    EXPECT_EQ(app.con.ExtraReads(), 0);
+    EXPECT_EQ(app.state.DataFileName, "ODD.DAT");
+    EXPECT_NE(RowText(app.con.Screen(), 0, 24).find("<DATA=Sample >"), std::string::npos);
+    for (int row = 2; row <= 23; ++row)
+        EXPECT_EQ(RowText(app.con.Screen(), 0, row).find_first_not_of(' '), std::string::npos) << row;
+}

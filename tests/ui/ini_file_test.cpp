@@ -562,3 +562,14 @@ TEST(ShippedIni, ChiSquareTable) {
         }
     }
 }
+
+// An INI file with one huge line: the section readers report it once and go on.
+TEST(IniReaders, HugeLineInTheIniFileIsReportedOnce) {
+    TempDir dir;
+    const std::string path =
+        dir.Write("Quorv.INI", Dos({"[Menu]", "MainItemName=^File", std::string(3 << 20, 'x'), "[Color]"}));
+    RecordingTrap trap;
+    ui::MenuTable menu;
+    EXPECT_EQ(ui::ReadMenuSection(path, menu, trap), 1);
+    EXPECT_EQ(trap.codes, std::vector<ErrorCode>{ErrorCode::OutOfStringSpace});
+}
