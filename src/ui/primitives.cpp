@@ -56,23 +56,39 @@ float PercentOf(float done, float total) {
     return runtime::Single(runtime::Num(done) / runtime::Num(total) * 100);
 }
 
-// "  5.0 %", " 12.3 %", "   .5 %", "100.0 %"; "  0._ %" below a tenth.
-std::string TextOfPercent(float percent) {
-    std::string text;
-    if (percent < 0.1f) {
-        text = "0._";
-    } else {
-        text = runtime::NumberText(percent);
-        if (!text.empty() && text.front() == ' ') text.erase(0, 1);
-        const auto point = text.find('.');
-        if (point != std::string::npos) {
-            text.resize(std::min(text.size(), point + 2));
-        } else {
-            text += ".0";
+// The percentage as NumberText shows it, cut after the first decimal:
+// "12.3", ".5", "100.0"; "0._" below a tenth.
+std::string PercentDigits(float percent) {
+    if (percent < 0.1f) return "0._";
+    // Below 1000 the text is plain decimal. NumberText's digits lie within half
+    // a unit of the seventh significant digit of the percentage, so they are
+    // cut at the same tenth as the percentage itself unless that lies within
+    // a unit of the seventh digit of a tenth; the product with 10 is exact.
+    if (percent < 1000.0f) {
+        const double tenths = static_cast<double>(percent) * 10;
+        const double whole = std::floor(tenths);
+        const double margin = tenths * 1e-6;
+        if (tenths - whole > margin && whole + 1 - tenths > margin) {
+            const auto t = static_cast<int>(whole);
+            std::string text = t >= 10 ? std::to_string(t / 10) : std::string();
+            text += '.';
+            text += static_cast<char>('0' + t % 10);
+            return text;
         }
     }
-    return PadString(5, text, " ", 0) + " %";
+    std::string text = runtime::NumberText(percent);
+    if (!text.empty() && text.front() == ' ') text.erase(0, 1);
+    const auto point = text.find('.');
+    if (point != std::string::npos) {
+        text.resize(std::min(text.size(), point + 2));
+    } else {
+        text += ".0";
+    }
+    return text;
 }
+
+// "  5.0 %", " 12.3 %", "   .5 %", "100.0 %"; "  0._ %" below a tenth.
+std::string TextOfPercent(float percent) { return PadString(5, PercentDigits(percent), " ", 0) + " %"; }
 
 std::string PercentText(float done, float total) { return TextOfPercent(PercentOf(done, total)); }
 
@@ -174,6 +190,8 @@ bool DoneRange(float d0, float total, int barEnd, const std::string& text, float
 }
 
 }  // namespace
+
+std::string ProgressPercentText(float percent) { return TextOfPercent(percent); }
 
 namespace detail {
 

@@ -47,6 +47,10 @@ void DrawItemSelected(platform::Console& con, const Colors& colors, std::string_
 // total 0 is a division by zero; done beyond total keeps the bar at column 80.
 inline std::int16_t ShowProgress(platform::Console& con, const Colors& colors, float done, float total,
                                  std::int16_t lastCol, int row);
+// The percentage as the progress bar shows it: NumberText's form cut after
+// the first decimal, 5 characters right-aligned, then " %"; "  0._ %" below
+// a tenth.
+[[nodiscard]] std::string ProgressPercentText(float percent);
 // Makes the next ShowProgress on `con` draw in full.
 void ForgetProgress(platform::Console& con);
 // Number of ShowProgress calls on `con` that drew (for tests and benchmarks).

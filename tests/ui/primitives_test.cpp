@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -11,6 +12,7 @@
 #include "platform/keys.h"
 #include "runtime/cp437.h"
 #include "runtime/error_trap.h"
+#include "runtime/number_format.h"
 #include "support/screen_text.h"
 
 namespace {
@@ -265,6 +267,32 @@ TEST_F(ShowProgressTest, PercentageText) {
         (void)ui::ShowProgress(con, colors, c.done, 100.0f, 0, 24);
         EXPECT_EQ(RowText(scr, 0, 24, 37, 43), c.text);
     }
+}
+
+// The shown percentage is NumberText's form cut after the first decimal. Checked
+// float by float around every tenth up to 1000 and at spread floats beyond.
+TEST(ProgressPercentText, IsNumberTextCutAfterTheFirstDecimal) {
+    const auto expected = [](float p) {
+        if (p < 0.1f) return std::string("  0._ %");
+        std::string t = runtime::NumberText(p);
+        if (!t.empty() && t.front() == ' ') t.erase(0, 1);
+        const auto point = t.find('.');
+        if (point == std::string::npos) {
+            t += ".0";
+        } else {
+            t.resize(std::min(t.size(), point + 2));
+        }
+        return ui::PadString(5, t, " ", 0) + " %";
+    };
+    std::vector<float> ps;
+    for (int tenth = 0; tenth <= 10010; ++tenth) {
+        float p = static_cast<float>(tenth / 10.0);
+        for (int i = 0; i < 40; ++i) p = std::nextafter(p, 0.0f);
+        for (int i = 0; i < 80; ++i, p = std::nextafter(p, 2e6f)) ps.push_back(p);
+        ps.push_back(static_cast<float>(tenth / 10.0 + 0.0371));
+    }
+    for (float p = 1e-6f; p < 1e6f; p *= 1.0007f) ps.push_back(p);
+    for (const float p : ps) ASSERT_EQ(ui::ProgressPercentText(p), expected(p)) << "percent " << p;
 }
 
 TEST_F(ShowProgressTest, DoneBeyondTotalStopsAtColumn80) {
