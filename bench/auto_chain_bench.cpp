@@ -1,7 +1,9 @@
 // The automatic analysis from the load of a data file to the final key wait:
-// in-process on the fake console for 100, 1,000 and 32,767 values, with the
-// time of each step, and as the program in a pseudo-terminal for 100 values,
-// from its start to the final hint.
+// in-process on the fake console for the 44 values of the sample data and for
+// 100, 1,000 and 32,767 values, with the time of each step, and as the program
+// in a pseudo-terminal for 100 values, from its start to the final hint. For
+// up to 100 values the same chain written with scipy (bench/scipy_chain.py)
+// is timed in-process too, when Debian's python3-scipy is installed.
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -99,8 +101,29 @@ std::vector<std::pair<std::string, double>> RunChain(const std::string& file, in
     return steps;
 }
 
+const char* kPython = "/usr/bin/python3";
+
+bool HaveScipy() {
+    const std::string command = std::string(kPython) + " -c 'import scipy' >/dev/null 2>&1";
+    return std::system(command.c_str()) == 0;
+}
+
+// The median milliseconds of the scipy chain on `file`, or -1.
+double ScipyMs(const std::string& file) {
+    const std::string command =
+        std::string(kPython) + " " + QUORV_SOURCE_DIR + "/bench/scipy_chain.py '" + file + "' 51";
+    FILE* out = ::popen(command.c_str(), "r");
+    if (out == nullptr) return -1;
+    double ms = -1;
+    if (std::fscanf(out, "%lf", &ms) != 1) ms = -1;
+    ::pclose(out);
+    return ms;
+}
+
+// 44 stands for the sample data of the examples; other counts are generated.
 void InProcess(const fs::path& dir, int count, int runs) {
-    const std::string file = WriteDataFile(dir, count);
+    const std::string file =
+        count == 44 ? std::string(QUORV_SOURCE_DIR) + "/examples/GUADALUP.DAT" : WriteDataFile(dir, count);
     std::map<std::string, std::vector<double>> times;
     std::vector<std::string> order;
     std::vector<double> totals;
@@ -123,6 +146,18 @@ void InProcess(const fs::path& dir, int count, int runs) {
     std::printf("  %-18s %10.3f ms\n", "whole chain", median(totals));
     if (count == 100)
         std::printf("  target: under 16 ms for 100 values: %s\n", median(totals) < 16 ? "met" : "NOT MET");
+    if (count > 100) return;
+    if (!HaveScipy()) {
+        std::printf("  scipy chain: not measured (Debian's python3-scipy is not installed)\n");
+        return;
+    }
+    const double scipy = ScipyMs(file);
+    if (scipy <= 0) {
+        std::printf("  scipy chain: the script failed\n");
+        return;
+    }
+    std::printf("  scipy chain in-process %10.3f ms; ratio ours / scipy %.3f (target below 1): %s\n", scipy,
+                median(totals) / scipy, median(totals) < scipy ? "met" : "NOT MET");
 }
 
 // The program in a pseudo-terminal until the final hint; milliseconds, or -1.
@@ -182,7 +217,7 @@ int main(int argc, char** argv) {
         else
             counts.push_back(std::atoi(argv[i]));
     }
-    if (counts.empty()) counts = {100, 1000, 32767};
+    if (counts.empty()) counts = {44, 100, 1000, 32767};
     const fs::path dir = fs::temp_directory_path() / ("quorv-auto-bench-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     fs::copy_file(kIni, dir / "Quorv.INI", fs::copy_options::overwrite_existing);
