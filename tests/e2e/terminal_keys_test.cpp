@@ -1,0 +1,96 @@
+// The program in tmux fed the raw bytes that terminals send for Alt and its
+// stand-ins; stopped with Ctrl+Z and continued; refused without a terminal.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "support/program_session.h"
+#include "support/tmux_session.h"
+
+namespace {
+
+using testing_support::ShellQuote;
+
+std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+class TerminalKeys : public testing_support::ProgramSession {
+protected:
+    void Start(const std::string& env) {
+        tmux_->Line("clear; stty -g > before; " + env + " " + ShellQuote(QUORV_BINARY) +
+                    " GUADALUP.DAT; echo ended-$?");
+        ASSERT_TRUE(tmux_->WaitFor("<File Name=GUADALUP.DAT>")) << tmux_->Capture();
+    }
+    // Sends the keys, expects the pull-down that shows `item`, and closes it.
+    void Opens(const std::string& keys, const std::string& item) {
+        SCOPED_TRACE(keys);
+        tmux_->Keys(keys);
+        EXPECT_TRUE(tmux_->WaitFor(item)) << tmux_->Capture();
+        tmux_->Keys("Escape");
+        EXPECT_TRUE(testing_support::WaitUntil([&] {
+            return tmux_->Capture().find(item) == std::string::npos;
+        })) << tmux_->Capture();
+    }
+    // `done`: what shows once the program ended.
+    void Quit(const std::string& done = "ended-0") {
+        tmux_->Keys("M-F4");
+        ASSERT_TRUE(tmux_->WaitFor("Do you readly want to exit ...")) << tmux_->Capture();
+        tmux_->Keys("-H c3 b9");  // Alt+Y as xterm sends it in a UTF-8 locale
+        ASSERT_TRUE(tmux_->WaitFor(done)) << tmux_->Capture();
+    }
+};
+
+TEST_F(TerminalKeys, AltInEveryFormAndWithoutAlt) {
+    Start("");
+    Opens("-H c3 b3", "Class Table");                             // Alt+S, the meta bit in UTF-8
+    Opens("-H 1b 5b 31 31 35 3b 33 75", "Class Table");           // CSI 115;3u
+    Opens("-H 1b 5b 32 37 3b 33 3b 31 31 35 7e", "Class Table");  // modifyOtherKeys
+    Opens("F10", "Open Data File");                               // the first enabled menu
+    // Esc, and a letter well after the decoder's wait but within the second.
+    tmux_->Keys("Escape");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    Opens("s", "Class Table");
+    Quit();
+}
+
+// Ctrl+Z gives the terminal back as it was; fg takes it again and draws the screen anew.
+TEST_F(TerminalKeys, CtrlZAndFg) {
+    Start("");
+    tmux_->Keys("C-z");
+    tmux_->Line("clear; stty -g > stopped; echo stopped-here");
+    ASSERT_TRUE(tmux_->WaitFor("stopped-here")) << tmux_->Capture();
+    EXPECT_TRUE(testing_support::WaitUntil([&] { return !ReadFile(dir_.Path() / "stopped").empty(); }));
+    EXPECT_EQ(ReadFile(dir_.Path() / "stopped"), ReadFile(dir_.Path() / "before"));
+    tmux_->Line("fg");
+    ASSERT_TRUE(tmux_->WaitFor("<File Name=GUADALUP.DAT>")) << tmux_->Capture();
+    EXPECT_NE(tmux_->Row(1).find("File  Info  Statistics"), std::string::npos) << tmux_->Capture();
+    EXPECT_EQ(tmux_->Capture().find("stopped-here"), std::string::npos) << tmux_->Capture();
+    // Raw again: a key is read at once, without echo.
+    Opens("M-s", "Class Table");
+    // The shell dropped the rest of the stopped command line.
+    Quit("Think you to use this PROGRAM");
+}
+
+TEST_F(TerminalKeys, RefusedWithoutAUsableTerminal) {
+    const std::string quorv = ShellQuote(QUORV_BINARY);
+    tmux_->Line("clear; TERM=dumb " + quorv + " GUADALUP.DAT; echo ended-$?");
+    ASSERT_TRUE(tmux_->WaitFor("ended-1")) << tmux_->Capture();
+    EXPECT_NE(tmux_->Capture().find("quorv: cannot show the screen: the terminal type TERM=dumb"),
+              std::string::npos)
+        << tmux_->Capture();
+    tmux_->Line("clear; setsid -w " + quorv + " GUADALUP.DAT </dev/null >out 2>err; echo ended-$?");
+    ASSERT_TRUE(tmux_->WaitFor("ended-1")) << tmux_->Capture();
+    EXPECT_NE(ReadFile(dir_.Path() / "err").find("there is no terminal"), std::string::npos);
+    EXPECT_EQ(ReadFile(dir_.Path() / "out"), "");
+}
+
+}  // namespace
