@@ -244,7 +244,16 @@ std::vector<ColorNotice> ReadColorSection(const std::string& path, Colors& color
     TextFile file;
     if (!OpenUnderTrap(file, path, trap)) return notices;
     std::string graphic;
-    if (FindHeader(file, trap, "[Color]", ReadItem)) {
+    const auto defaults = [&] {
+        colors.MenuFore = 15;
+        colors.MenuBack = 1;
+        colors.HotKeyColor = 14;
+        colors.UnSelectColor = 7;
+    };
+    if (!FindHeader(file, trap, "[Color]", ReadItem)) {
+        // Without the section every menu colour would stay 0: black on black.
+        defaults();
+    } else {
         while (!file.AtEnd()) {
             std::string item;
             if (!trap.Run([&] { item = ReadIniItem(file); })) break;
@@ -260,10 +269,7 @@ std::vector<ColorNotice> ReadColorSection(const std::string& path, Colors& color
             } else if (StartsWith(sv, "Graphic=")) {
                 graphic = item.substr(8);
             } else if (!StartsWith(sv, "'")) {
-                colors.MenuFore = 15;
-                colors.MenuBack = 1;
-                colors.HotKeyColor = 14;
-                colors.UnSelectColor = 7;
+                defaults();
                 break;
             }
         }

@@ -18,15 +18,22 @@ std::string HotText(const HotKeyMark& mark) {
     return mark.Letter == '\0' ? std::string() : std::string(1, mark.Letter);
 }
 
-// The part of text that fits on the row from col; printing past column 80
-// would wrap and scroll a one-row window.
-std::string_view Clip(std::string_view text, int col) {
-    const int room = std::max(0, platform::kCols - col + 1);
+// The clock holds columns 72 to 79 of the bar.
+constexpr int kBarLastCol = 71;
+
+// The last column a text of the row may take.
+int LastCol(int row) { return row == 1 ? kBarLastCol : platform::kCols; }
+
+// The part of text that fits on the row from col: on the bar up to the clock;
+// elsewhere to column 80, since printing past it would wrap and scroll a
+// one-row window.
+std::string_view Clip(std::string_view text, int row, int col) {
+    const int room = std::max(0, LastCol(row) - col + 1);
     return text.substr(0, std::min(text.size(), static_cast<size_t>(room)));
 }
 
 void PrintAt(platform::TextScreen& screen, int row, int col, std::string_view text) {
-    text = Clip(text, col);
+    text = Clip(text, row, col);
     if (text.empty()) return;
     screen.Locate(row, col);
     screen.Print(text);
@@ -66,11 +73,11 @@ void DrawEntryWith(bool selected, platform::Console& con, const Config& cfg, int
     const HotKeyMark& hot = cfg.menu.HotKeys[Entry(m, j)];
     const Colors& colors = cfg.colors;
     auto drawClipped = [&](const std::string& text, int row, int col, int hotCol) {
-        const bool hotFits = hotCol >= 1 && hotCol <= platform::kCols;
+        const bool hotFits = hotCol >= 1 && hotCol <= LastCol(row);
         const int back = selected ? SelectedBack(colors) : colors.MenuBack;
         MenuColor(screen, trap, selected ? SelectedFore(colors) : colors.MenuFore, back);
         screen.Locate(row, col);
-        screen.Print(Clip(text, col));
+        screen.Print(Clip(text, row, col));
         MenuColor(screen, trap, colors.HotKeyColor, back);
         screen.Locate(row, hotFits ? hotCol : col);
         screen.Print(hotFits ? HotText(hot) : std::string());

@@ -315,12 +315,15 @@ TEST_F(ColorTest, SectionEndsAndDefaults) {
     EXPECT_EQ(colors_.MenuFore, 15);
     EXPECT_EQ(colors_.HotKeyColor, 14);
 
-    // No [Color] at all: everything stays 0.
+    // No [Color] at all: the menu colours take the defaults (not black on
+    // black); the chart colours stay 0.
     colors_ = {};
     colors_.GraphicColor.fill(9);
-    Colors({"[Menu]", "MainItemName=A"});
-    EXPECT_EQ(colors_.MenuFore, 0);
-    EXPECT_EQ(colors_.HotKeyColor, 0);
+    Colors({"[Menu]", "MainItemName=A", "", "[Options]", "Error=1E-6"});
+    EXPECT_EQ(colors_.MenuFore, 15);
+    EXPECT_EQ(colors_.MenuBack, 1);
+    EXPECT_EQ(colors_.HotKeyColor, 14);
+    EXPECT_EQ(colors_.UnSelectColor, 7);
     for (int k = 1; k <= 11; ++k) EXPECT_EQ(colors_.GraphicColor[k], 0) << k;
     EXPECT_TRUE(con_.shots.empty());
 }

@@ -173,9 +173,11 @@ TEST(PullDownMenu, MovedColumnNearTheRightEdge) {
     EXPECT_EQ(RowAttrs(screen, 0, 4, 65, 80),
               "1F606E606060606060606060606060"
               "1F");
-    // On the bar the selected item is a blank, the name and a blank from column 69.
+    // On the bar the selected item is a blank, the name and a blank from
+    // column 69, cut before the clock at column 72.
     ui::DrawMenuEntrySelected(app.con, app.cfg, 7, 0);
-    EXPECT_EQ(RowText(screen, 0, 1, 69, 78), " Analysis ");
+    EXPECT_EQ(RowText(screen, 0, 1, 69, 71), " An");
+    EXPECT_EQ(RowText(screen, 0, 1, 72, 78), std::string(7, ' '));
     EXPECT_EQ(RowAttrs(screen, 0, 1, 69, 71), "606E60");
 }
 
@@ -261,4 +263,29 @@ TEST(DrawMenuBar, OutOfRangeColourFailsOnlyItsStatement) {
             EXPECT_EQ(app.commands, (std::vector<std::pair<int, int>>{{1, 3}})) << bad;
         }
     }
+}
+
+// Names too long for the bar stop before the clock at column 72, drawn
+// plain, selected, or disabled.
+TEST(DrawMenuBar, NamesStopBeforeTheClock) {
+    MenuApp app;
+    app.cfg = menu_fixture::MakeConfig({{"^First", {"^One"}},
+                                        {"^Second", {"^Two"}},
+                                        {"A^VeryLongName1", {"^Three"}},
+                                        {"A^notherLongNme", {"^Four"}},
+                                        {"Y^etAnotherName", {"^Five"}},
+                                        {"La^stNameOnBar", {"^Six"}}});
+    ASSERT_GT(app.cfg.menu.MenuItems[6].Column + 14, 72);
+    const auto& screen = app.con.Screen();
+    const auto clockFree = [&](const char* what) {
+        EXPECT_EQ(RowText(screen, 0, 1, 72, 80), std::string(9, ' ')) << what;
+    };
+    ui::DrawMenuBar(app.con, app.cfg);
+    clockFree("bar");
+    ui::DrawMenuEntrySelected(app.con, app.cfg, 6, 0);
+    clockFree("selected");
+    app.cfg.menu.MenuDisabled[ui::Entry(6, 0)] = 1;
+    ui::DrawMenuBar(app.con, app.cfg);
+    clockFree("disabled");
+    EXPECT_NE(RowText(screen, 0, 1).find("La"), std::string::npos);
 }
