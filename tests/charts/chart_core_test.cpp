@@ -5,7 +5,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "stats/core/class_table.h"
+#include "stats/core/descriptive_statistics.h"
+#include "stats/core/fits.h"
 #include "stats/core/normal.h"
+#include "stats/stats_fixtures.h"
 
 namespace charts {
 namespace {
@@ -218,6 +222,50 @@ TEST(CurveHeightTest, CumulativeFormulas) {
     EXPECT_NEAR(*CumulativeHeight("Log-No", 20, p), 50, 1e-3);
     EXPECT_NEAR(*CumulativeHeight(" EV I ", 20, p), 100 * std::exp(-1.0), 1e-3);
     EXPECT_NEAR(*CumulativeHeight("PT III", 35, p), *CumulativeHeight("Normal", 35, p), 1e-2);
+}
+
+// Each density curve is the derivative of the CDF its fit table uses: over a
+// class, the curve's area in class widths is the class probability f of the
+// fit table. The Guadalupe series is strongly skewed (Cs 3.15), where a
+// Pearson curve without dz/dK misses f by far.
+TEST(CurveHeightTest, DensityCurvesIntegrateToTheFitTable) {
+    runtime::RecordingTrap trap;
+    const auto values = stats_test::GuadalupeValues();
+    const auto count = static_cast<std::int16_t>(values.Upper());
+    CurveParams p;
+    std::int16_t nonPositive = 0;
+    stats::DescriptiveStatistics(count, values, stats::DataKind::Sample, p.stats, nonPositive, trap);
+    const int n = stats::SturgesClasses(count);
+    runtime::Array<float> bounds(n);
+    runtime::Array<std::int16_t> numbers(n);
+    stats::AutoClassBounds(count, n, values, bounds, numbers, trap);
+    const float w = bounds(2) - bounds(1);
+
+    stats::Distribution ev1 = stats::MakeDistribution(stats::Dist::Ev1, p.stats, {}, p.tolerance);
+    (void)stats::FitClasses(ev1, n, bounds, trap);
+    p.ev1 = {ev1.Fitted[0], ev1.Fitted[1]};
+    ASSERT_TRUE(trap.codes.empty());
+
+    for (const auto& info : stats::kDistributions) {
+        const std::string_view name = kCurveNames[static_cast<size_t>(stats::Number(info.id))];
+        SCOPED_TRACE(std::string(name));
+        stats::Distribution d = CurveDistributionOf(info.id, p);
+        const stats::FitArrays fit = stats::FitClasses(d, n, bounds, trap);
+        // The inner classes: the outer ones take the open tails.
+        for (int i = 2; i < n; ++i) {
+            constexpr int kSteps = 400;  // Simpson's rule
+            const double a = bounds(i - 1), h = (bounds(i) - a) / kSteps;
+            double area = 0;
+            for (int j = 0; j <= kSteps; ++j) {
+                const auto y = DensityHeight(name, static_cast<float>(a + j * h), w, p);
+                ASSERT_TRUE(y) << a + j * h;
+                area += (j == 0 || j == kSteps ? 1 : j % 2 == 1 ? 4 : 2) * *y;
+            }
+            area *= h / 3 / (100.0 * w);
+            EXPECT_NEAR(area, fit.Prob(i), 1e-3) << "class " << i;
+        }
+    }
+    EXPECT_TRUE(trap.codes.empty());
 }
 
 TEST(CurveXsTest, StartThenStepsUpToTheEnd) {

@@ -113,10 +113,10 @@ struct CurveParams {
 // Distribution d over the curves' statistics and EV I parameters.
 [[nodiscard]] stats::Distribution CurveDistributionOf(stats::Dist d, const CurveParams& p);
 
-// Height at x of a density curve in percent of the values in a class of width w, and of a cumulative curve in
-// percent. nullopt where the curve has
-// no value: x <= 0 for the log-based curves, a failing formula, or an
-// unknown name.
+// Height at x of a density curve (the derivative of the fitted Cdf) in
+// percent of the values in a class of width w, and of a cumulative curve in
+// percent. nullopt where the curve has no value: x <= 0 for the log-based
+// curves, a failing formula, or an unknown name.
 [[nodiscard]] std::optional<float> DensityHeight(std::string_view name, float x, float w,
                                                  const CurveParams& p);
 [[nodiscard]] std::optional<float> CumulativeHeight(std::string_view name, float x, const CurveParams& p);

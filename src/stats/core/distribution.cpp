@@ -87,7 +87,14 @@ float Cdf(const Distribution& d, float x) {
 Num Pdf(const Distribution& d, float x) {
     if (d.Id == Dist::Ev1) return Ev1Pdf(Ev1Of(d), x);
     const float z = Deviate(d, x);
-    const Num scale = UsesLogs(d.Id) ? Num(x) * d.StdDev : Num(d.StdDev);
+    // dF/dx = phi(z) dz/dK dK/dx, with dK/dx = 1 / s, or 1 / (x s) in logs.
+    Num scale = UsesLogs(d.Id) ? Num(x) * d.StdDev : Num(d.StdDev);
+    if (IsPearson(d.Id)) {
+        const float slope = FrequencyFactorP3Slope(z, d.CoefSkewness);
+        // Where Kite's polynomial falls the fitted CDF does not rise: no density there.
+        if (!(slope > 0)) runtime::Raise(runtime::ErrorCode::IllegalFunctionCall);
+        scale = scale * slope;
+    }
     return Num(NormalPdf(z)) / scale;
 }
 

@@ -87,7 +87,10 @@ void EstimateParameters(Distribution& d, runtime::ErrorTrap& trap);
 // an illegal function call, as every failing formula raises its run-time error.
 [[nodiscard]] float Cdf(const Distribution& d, float x);
 
-// The density of x: the standard normal density of its deviate per unit of x.
+// The density of x: the derivative of Cdf, with the exact standard normal
+// density in place of the derivative of its approximation. For the Pearson
+// ones it holds the factor dz/dK of the inverse frequency factor; where Kite's
+// polynomial does not rise there is none (an illegal function call).
 [[nodiscard]] runtime::Num Pdf(const Distribution& d, float x);
 
 // The frequency factor K of the value exceeded with probability p.
