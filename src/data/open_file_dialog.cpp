@@ -7,7 +7,9 @@
 #include <system_error>
 
 #include "data/data_file.h"
+#include "platform/glyphs.h"
 #include "platform/line_input.h"
+#include "platform/terminal_caps.h"
 #include "ui/primitives.h"
 
 namespace data {
@@ -18,6 +20,12 @@ namespace {
 
 constexpr size_t kField = 18;
 
+// Names on disk are in the locale's charset; the screen shows code page 437.
+const std::string& Charset() {
+    static const std::string charset = platform::LocaleCharset();
+    return charset;
+}
+
 void ListDirectory(AppContext& ctx) {
     auto& s = ctx.con.Screen();
     std::error_code ec;
@@ -27,7 +35,8 @@ void ListDirectory(AppContext& ctx) {
     for (fs::directory_iterator it(".", ec), end; !ec && it != end; it.increment(ec)) {
         std::error_code typeError;
         const bool dir = it->is_directory(typeError);
-        const std::string field = ListingField(it->path().filename().string(), dir);
+        const std::string field =
+            ListingField(platform::LocaleToCp437(it->path().filename().string(), Charset()), dir);
         if (row.size() + field.size() > static_cast<size_t>(platform::kCols)) {
             s.PrintLine(row);
             row.clear();
@@ -74,8 +83,9 @@ std::string OpenFileDialog(AppContext& ctx) {
     ui::DrawBox(ctx.con, 17, 16, 19, 60);
     for (;;) {
         s.Locate(18, 17);
-        const std::string name = platform::LineInput(ctx.con, 43);
-        if (name.empty()) return "";
+        const std::string typed = platform::LineInput(ctx.con, 43);
+        if (typed.empty()) return "";
+        const std::string name = platform::Cp437ToLocale(typed, Charset());
         // Every name that cannot be opened for reading, a directory included, is a missing file.
         const runtime::ErrorCode code = ProbeReadable(name);
         if (code == runtime::ErrorCode::None) {
@@ -86,7 +96,7 @@ std::string OpenFileDialog(AppContext& ctx) {
         s.Locate(20, 10);
         s.Print(std::string(70, ' '));
         s.Locate(20, 10);
-        s.Print(("Filename '" + name + "' does not exist!" + " Bad file name.").substr(0, 71));
+        s.Print(("Filename '" + typed + "' does not exist!" + " Bad file name.").substr(0, 71));
         s.Locate(18, 17);
         s.Print(std::string(43, ' '));
         ctx.state.LastError = 1;

@@ -87,8 +87,8 @@ TEST_F(TerminalKeys, RefusedWithoutAUsableTerminal) {
     EXPECT_NE(tmux_->Capture().find("quorv: cannot show the screen: the terminal type TERM=dumb"),
               std::string::npos)
         << tmux_->Capture();
-    tmux_->Line("clear; setsid -w " + quorv + " GUADALUP.DAT </dev/null >out 2>err; echo ended-$?");
-    ASSERT_TRUE(tmux_->WaitFor("ended-1")) << tmux_->Capture();
+    tmux_->Line("clear; setsid -w " + quorv + " GUADALUP.DAT </dev/null >out 2>err; echo no-tty-$?");
+    ASSERT_TRUE(tmux_->WaitFor("no-tty-1")) << tmux_->Capture();
     EXPECT_NE(ReadFile(dir_.Path() / "err").find("there is no terminal"), std::string::npos);
     EXPECT_EQ(ReadFile(dir_.Path() / "out"), "");
 }
