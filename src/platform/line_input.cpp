@@ -28,7 +28,10 @@ private:
 
 }  // namespace
 
-std::string LineInput(Console& con, int maxLength) {
+std::string LineInput(Console& con, int maxLength) { return LineInput(con, maxLength, {}); }
+
+std::string LineInput(Console& con, int maxLength,
+                      const std::function<void(const std::string& key)>& otherKey) {
     const TextEntryScope scope(con);
     auto& s = con.Screen();
     const int row = s.Row();
@@ -68,6 +71,8 @@ std::string LineInput(Console& con, int maxLength) {
         } else if (key.size() == 1 && static_cast<unsigned char>(key[0]) >= 32 && key[0] != 127) {
             if (text.size() < limit)
                 text.insert(text.begin() + static_cast<std::ptrdiff_t>(cursor++), key[0]);
+        } else if (otherKey && key.size() == 2 && key[0] == '\0') {
+            otherKey(key);
         } else {
             continue;
         }

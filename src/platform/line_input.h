@@ -1,6 +1,7 @@
 // Line input at the cursor: the typed text is echoed on the screen model.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "platform/console.h"
@@ -12,5 +13,10 @@ namespace platform {
 // move. At most maxLength characters (0: up to the end of the row). Extended
 // keys without a meaning here and Esc are ignored.
 [[nodiscard]] std::string LineInput(Console& con, int maxLength = 0);
+
+// The same; every other extended key (PgUp, PgDn, ...) goes to `otherKey`,
+// after which the field is drawn again with the cursor where it was.
+[[nodiscard]] std::string LineInput(Console& con, int maxLength,
+                                    const std::function<void(const std::string& key)>& otherKey);
 
 }  // namespace platform

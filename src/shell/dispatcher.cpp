@@ -1,6 +1,7 @@
 #include "shell/dispatcher.h"
 
 #include "analysis/auto_execute.h"
+#include "analysis/confidence_command.h"
 #include "analysis/optimization_command.h"
 #include "analysis/return_period_command.h"
 #include "charts/chart_commands.h"
@@ -102,6 +103,8 @@ std::string Dispatch(data::AppContext& ctx, int menu, int item) {
             return analysis::ReturnPeriodAnalysis(ctx);
         case 73:
             return analysis::OptimizationAnalysis(ctx);
+        case 74:
+            return analysis::ConfidenceLimitsCommand(ctx);
         default:
             return "";
     }

@@ -49,6 +49,12 @@ struct Options {
     std::string PrinterName;
     float ErrorTolerance = 1e-6f;
     std::string ChartDir;  // where charts are also saved as PNG; empty: nowhere
+    // The plotting position of the probability plot and the reports' tables
+    // ("Weibull", "Gringorten", "Cunnane", "Hazen"; another text: Weibull).
+    std::string PlottingPosition = "Weibull";
+    // The probability axis of the probability plot: "Gumbel" (the reduced
+    // variate) or "Normal" (another text: Gumbel).
+    std::string ProbabilityPaper = "Gumbel";
 };
 
 struct Config {

@@ -353,6 +353,10 @@ void ReadOptionsSection(const std::string& path, Options& options, runtime::Erro
                     [&] { options.ErrorTolerance = runtime::Single(runtime::NumberValue(sv.substr(6))); });
             } else if (StartsWith(sv, "ChartDir=")) {
                 options.ChartDir = line.substr(9);
+            } else if (StartsWith(sv, "PlottingPosition=")) {
+                options.PlottingPosition = line.substr(17);
+            } else if (StartsWith(sv, "ProbabilityPaper=")) {
+                options.ProbabilityPaper = line.substr(17);
             }
         }
     }

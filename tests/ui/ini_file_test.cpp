@@ -387,6 +387,17 @@ TEST_F(IniTest, OptionsSection) {
     EXPECT_EQ(o.ErrorTolerance, 1e-6f);
 }
 
+TEST_F(IniTest, PlotOptions) {
+    ui::Options o;
+    ui::ReadOptionsSection(Ini({"[Options]", "ChartDir=x"}), o, trap_);
+    EXPECT_EQ(o.PlottingPosition, "Weibull");
+    EXPECT_EQ(o.ProbabilityPaper, "Gumbel");
+    ui::ReadOptionsSection(Ini({"[Options]", "PlottingPosition=Hazen", "ProbabilityPaper=Normal"}), o, trap_);
+    EXPECT_EQ(o.PlottingPosition, "Hazen");
+    EXPECT_EQ(o.ProbabilityPaper, "Normal");
+    EXPECT_TRUE(trap_.codes.empty());
+}
+
 // ---------------------------------------------------------------- shipped files
 
 namespace {
@@ -424,7 +435,7 @@ TEST(ShippedIni, MenuFitsTheCommandsAndTheDialogs) {
     ASSERT_EQ(ui::ReadMenuSection(kShippedIni, m, trap), 7);
     EXPECT_TRUE(trap.codes.empty());
     // Sub-items at the places of the command table (menu 2 runs nothing).
-    const int subCounts[8] = {0, 3, 1, 2, 5, 2, 2, 3};
+    const int subCounts[8] = {0, 3, 1, 2, 5, 2, 3, 4};
     std::set<char> mainLetters;
     for (int i = 1; i <= 7; ++i) {
         const auto& item = m.MenuItems[i];
@@ -485,6 +496,8 @@ TEST(ShippedIni, ColoursAndOptions) {
     EXPECT_EQ(o.PrinterName, "None");
     EXPECT_EQ(o.ErrorTolerance, 1e-6f);
     EXPECT_EQ(o.ChartDir, "");
+    EXPECT_EQ(o.PlottingPosition, "Weibull");
+    EXPECT_EQ(o.ProbabilityPaper, "Gumbel");
 }
 
 // The table is read here by its own column layout and checked against

@@ -1,0 +1,152 @@
+#include "analysis/confidence_command.h"
+
+#include <gtest/gtest.h>
+
+#include "analysis/return_period_command.h"
+#include "analysiscmd_fixture.h"
+#include "runtime/number_format.h"
+#include "shell/dispatcher.h"
+
+namespace {
+
+using analysiscmd_fixture::Fixture;
+using platform::keys::kEnter;
+using platform::keys::kPageDown;
+using platform::keys::kPageUp;
+
+// Thirty values with mean 100, standard deviation 20; Normal and
+// Log-Pearson Type III fitted.
+struct Confidence : Fixture {
+    Confidence() {
+        state.DataConfig = "Sample";
+        state.DataCount = 30;
+        state.DataStats.Mean = 100;
+        state.DataStats.StdDev = 20;
+        state.DataStats.CoefSkewness = 0.5f;
+        state.DataStats.LogMean = 4.6f;
+        state.DataStats.LogStdDev = 0.2f;
+        state.DataStats.LogCoefSkewness = 0.1f;
+        Ss(4, 1) = 1;
+        Ss(4, 5) = 1;
+    }
+    analysis::Moments m{100, 20, 0.5f, 4.6f, 0.2f, 0.1f};
+
+    static std::string Cell(double v) { return analysis::CellText(" #######.##", static_cast<float>(v)); }
+    // The estimate, lower and upper cells of column c (1..6) at level c.
+    std::array<std::string, 3> Expected(int column, float t, double level) {
+        const double z = *analysis::ConfidenceDeviate(level);
+        const auto l =
+            column == 6 ? analysis::Bulletin17BLimit(t, m, 30, z) : analysis::KiteLimit(column, t, m, 30, z);
+        EXPECT_TRUE(l.has_value());
+        return {Cell(l->estimate), Cell(l->lower), Cell(l->upper)};
+    }
+    std::string CellAt(int row, int column) {
+        return Cols(row, 12 + 11 * (column - 1), 22 + 11 * (column - 1));
+    }
+};
+
+TEST_F(Confidence, DefaultLevelPagesAndColumnColours) {
+    std::vector<std::string> page2;
+    con.OnKey([&](const platform::TextScreen& s) {
+        if (page2.empty() && testing_support::RowText(s, 0, 5).find("Page 2 of 2") != std::string::npos)
+            for (int r = 5; r <= 17; ++r) page2.push_back(testing_support::RowText(s, 0, r));
+    });
+    con.Type({kEnter, kPageDown, kPageDown, kPageUp, kEnter});
+    EXPECT_EQ(analysis::ConfidenceLimitsCommand(ctx), "");
+    EXPECT_EQ(con.KeysLeft(), 0u);
+    EXPECT_EQ(con.ExtraReads(), 0);
+
+    EXPECT_NE(Row(3).find(" Confidence Limits "), std::string::npos) << Row(3);
+    EXPECT_EQ(Cols(4, 2, 77), " Return T     Normal  Log-Normal     EV I      PT III  Log-PT III Bull. 17B ");
+    EXPECT_EQ(Cols(5, 2, 23), "Confidence level = .9 ");
+    EXPECT_EQ(Cols(5, 68, 78), "Page 1 of 2");
+    // Page 1 again after PgDn, PgDn (no page 3) and PgUp: 2, 5, 10 and 25 years.
+    EXPECT_EQ(Cols(6, 2, 11), "   2 Years");
+    EXPECT_EQ(Cols(7, 2, 11), "   Lower  ");
+    EXPECT_EQ(Cols(8, 2, 11), "   Upper  ");
+    EXPECT_EQ(Cols(15, 2, 11), "  25 Years");
+    for (int c = 1; c <= 6; ++c) {
+        SCOPED_TRACE(c);
+        const auto e = Expected(c, 25, 0.9);
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(CellAt(15 + i, c), e[static_cast<size_t>(i)]);
+    }
+    // Page 2: 50 to 500 years.
+    ASSERT_EQ(page2.size(), 13u);
+    // (Each row begins with the frame, three bytes of UTF-8.)
+    EXPECT_EQ(page2[1].substr(3, 10), "  50 Years");
+    EXPECT_EQ(page2[10].substr(3, 10), " 500 Years");
+    EXPECT_EQ(page2[11].substr(13, 11), Expected(1, 500, 0.9)[1]);
+
+    // Fitted columns (Normal, Log-PT III and its Bulletin 17B column) in MenuFore.
+    const std::map<int, std::uint8_t> columns = {{15, A(15, 1)}, {26, A(7, 1)},  {37, A(7, 1)},
+                                                 {48, A(7, 1)},  {59, A(15, 1)}, {70, A(15, 1)}};
+    for (int row : {4, 6, 8})
+        for (const auto& [col, attr] : columns) EXPECT_EQ(Attr(row, col), attr) << row << "," << col;
+    EXPECT_EQ(Trimmed(25), " Please input number of year ......   <PgDn/PgUp=Page>    <Enter=Cancel>");
+    EXPECT_TRUE(trap.codes.empty());
+}
+
+TEST_F(Confidence, LevelOutsideZeroToOneIsRefused) {
+    std::vector<std::string> row18;
+    con.OnKey([&](const platform::TextScreen& s) { row18.push_back(testing_support::RowText(s, 0, 18)); });
+    for (const char* typed : {"1", "0", "-.5", "x", ".95"}) {
+        con.TypeText(typed);
+        con.Type({kEnter});
+    }
+    con.Type({kEnter});
+    (void)analysis::ConfidenceLimitsCommand(ctx);
+    ASSERT_EQ(row18.size(), 15u);
+    EXPECT_EQ(row18[2].rfind("│   Error! The confidence level must lie between 0 and 1, not 1 ", 0), 0u)
+        << row18[2];
+    EXPECT_EQ(row18[4].rfind("│   Error! The confidence level must lie between 0 and 1, not 0 ", 0), 0u)
+        << row18[4];
+    EXPECT_NE(row18[8].find("not-.5 "), std::string::npos) << row18[8];
+    EXPECT_NE(row18[10].find("not 0 "), std::string::npos) << row18[10];
+    EXPECT_EQ(Cols(5, 2, 24), "Confidence level = .95 ");
+    for (int c : {1, 3, 6}) {
+        const auto e = Expected(c, 2, 0.95);
+        EXPECT_EQ(CellAt(7, c), e[1]) << c;
+        EXPECT_EQ(CellAt(8, c), e[2]) << c;
+    }
+    EXPECT_EQ(Row(18), "│" + std::string(78, ' ') + "│");
+}
+
+TEST_F(Confidence, TypedPeriodShownAsItsOwnBlock) {
+    std::vector<std::string> row5, row6, row18;
+    con.OnKey([&](const platform::TextScreen& s) {
+        row5.push_back(testing_support::RowText(s, 0, 5));
+        row6.push_back(testing_support::RowText(s, 0, 6));
+        row18.push_back(testing_support::RowText(s, 0, 18));
+    });
+    con.Type({kEnter});  // key 0: the level
+    con.TypeText("1000");
+    con.Type({kEnter});  // 1..5
+    con.TypeText("1");
+    con.Type({kEnter});           // 6, 7
+    con.Type({kPageUp, kEnter});  // 8, 9
+    (void)analysis::ConfidenceLimitsCommand(ctx);
+    ASSERT_EQ(row6.size(), 10u);
+    EXPECT_NE(row5[6].find("Return period    1000.0 Years"), std::string::npos) << row5[6];
+    EXPECT_EQ(row6[6].substr(3, 10), " Estimate ");
+    EXPECT_EQ(row6[6].substr(13, 11), Expected(1, 1000, 0.9)[0]);
+    EXPECT_EQ(row18[8].rfind("│   Error! You input year of Return Period is  1 ", 0), 0u) << row18[8];
+    // PgUp leaves the typed period for the page of the standard periods.
+    EXPECT_EQ(row6[9].substr(3, 10), "   2 Years");
+}
+
+TEST_F(Confidence, MenuPlaceAndTheReportText) {
+    con.Type({kEnter, kEnter});
+    EXPECT_EQ(shell::RunCommand(ctx, 7, 4), "");
+    EXPECT_NE(Row(3).find(" Confidence Limits "), std::string::npos);
+    EXPECT_EQ(con.KeysLeft(), 0u);
+
+    const auto report = analysis::BuildConfidenceReport(m, 30, 0.9);
+    const auto lines = analysis::ConfidenceReportLines(report);
+    ASSERT_EQ(lines.size(), 2u + 8u * 3u);
+    EXPECT_EQ(lines[1], " Return T     Normal  Log-Normal     EV I      PT III  Log-PT III Bull. 17B ");
+    EXPECT_EQ(lines[2].substr(0, 21), "   2 Years" + Expected(1, 2, 0.9)[0]);
+    EXPECT_EQ(lines[25].substr(0, 10), "   Upper  ");
+    EXPECT_EQ(report.limits.size(), 6u * 8u);
+}
+
+}  // namespace
