@@ -46,42 +46,47 @@ void BlankRow(data::AppContext& ctx, int r) {
     PrintAt(ctx, r, 1, runtime::Cp437("│") + std::string(78, ' ') + runtime::Cp437("│"));
 }
 
-void DrawBlock(data::AppContext& ctx, const PeriodBlock& b, int top) {
+void PrintBlock(runtime::Printer& out, const data::AnalysisState& st, const PeriodBlock& b, int top) {
     for (int row = 0; row < 3; ++row) {
-        Fore(ctx);
-        PrintAt(ctx, top + row, kLabelCol, b.labels[static_cast<size_t>(row)]);
+        out.SetInk(runtime::Ink::Normal);
+        out.At(top + row, kLabelCol, b.labels[static_cast<size_t>(row)]);
         for (int c = 1; c <= kLimitColumns; ++c) {
-            ColumnColors(ctx, ColumnDistribution(c));
-            ctx.con.Screen().Print(b.cells[static_cast<size_t>(row)][static_cast<size_t>(c - 1)]);
+            out.SetInk(ColumnInk(st, ColumnDistribution(c)));
+            out.Text(b.cells[static_cast<size_t>(row)][static_cast<size_t>(c - 1)]);
         }
     }
 }
 
-// Rows 5 to 17: the level line and the blocks of one page (or of the typed period).
-void DrawPage(data::AppContext& ctx, const ConfidenceReport& report, int page, const PeriodBlock* typed) {
-    Fore(ctx);
-    for (int r = 5; r < kTableTop + 3 * kBlocksPerPage; ++r) BlankRow(ctx, r);
-    PrintAt(ctx, 5, kLabelCol, "Confidence level =" + FormatNumber(static_cast<float>(report.level)));
+// Rows 5 to 17: the level line and the blocks of one page (or of the typed
+// period), each row written again over what it showed.
+void PrintPage(runtime::Printer& out, const data::AnalysisState& st, const ConfidenceReport& report, int page,
+               const PeriodBlock* typed) {
+    out.SetInk(runtime::Ink::Normal);
+    for (int r = 5; r < kTableTop + 3 * kBlocksPerPage; ++r) {
+        out.ReuseRow(r);
+        out.At(r, kLabelCol, std::string(78, ' '));
+    }
+    out.At(5, kLabelCol, "Confidence level =" + FormatNumber(static_cast<float>(report.level)));
     if (typed != nullptr) {
-        PrintAt(ctx, 5, 40, "Return period " + FormatTemplate("#######.# Years", typed->T));
-        DrawBlock(ctx, *typed, kTableTop);
+        out.At(5, 40, "Return period " + FormatTemplate("#######.# Years", typed->T));
+        PrintBlock(out, st, *typed, kTableTop);
     } else {
         const int pages = static_cast<int>((report.blocks.size() + kBlocksPerPage - 1) / kBlocksPerPage);
-        PrintAt(ctx, 5, 68, "Page " + std::to_string(page + 1) + " of " + std::to_string(pages));
+        out.At(5, 68, "Page " + std::to_string(page + 1) + " of " + std::to_string(pages));
         for (int i = 0; i < kBlocksPerPage; ++i) {
             const size_t b = static_cast<size_t>(page * kBlocksPerPage + i);
-            if (b < report.blocks.size()) DrawBlock(ctx, report.blocks[b], kTableTop + 3 * i);
+            if (b < report.blocks.size()) PrintBlock(out, st, report.blocks[b], kTableTop + 3 * i);
         }
     }
-    Fore(ctx);
+    out.SetInk(runtime::Ink::Normal);
 }
 
-void DrawHeading(data::AppContext& ctx, const ConfidenceReport& report) {
-    Fore(ctx);
-    PrintAt(ctx, 4, kLabelCol, " Return T ");
+void PrintHeading(runtime::Printer& out, const data::AnalysisState& st, const ConfidenceReport& report) {
+    out.SetInk(runtime::Ink::Normal);
+    out.At(4, kLabelCol, " Return T ");
     for (int c = 1; c <= kLimitColumns; ++c) {
-        ColumnColors(ctx, ColumnDistribution(c));
-        ctx.con.Screen().Print(" " + report.titles[static_cast<size_t>(c - 1)]);
+        out.SetInk(ColumnInk(st, ColumnDistribution(c)));
+        out.Text(" " + report.titles[static_cast<size_t>(c - 1)]);
     }
 }
 
@@ -159,32 +164,36 @@ std::vector<std::string> ConfidenceReportLines(const ConfidenceReport& report) {
 
 std::string ConfidenceLimitsCommand(data::AppContext& ctx) {
     const auto& st = ctx.state;
-    Fore(ctx);
-    ctx.trap.Run([&] { ui::DrawTitledBox(ctx.con, " Confidence Limits ", 3, 1, 22, 80); });
+    auto& out = ctx.Out();
     const Moments m = StateMoments(st);
     const int n = st.DataCount;
+    // The window and its heading stand while the level is asked.
     ConfidenceReport report = BuildConfidenceReport(m, n, kDefaultLevel);
-    DrawHeading(ctx, report);
-    const bool automatic = st.RunMode == "AutoExec";
-    if (!automatic) report = BuildConfidenceReport(m, n, AskLevel(ctx));
+    out.OpenWindow(" Confidence Limits ", 3, 1, 22, 80);
+    PrintHeading(out, st, report);
+    if (!st.AutoRun) report = BuildConfidenceReport(m, n, AskLevel(ctx));
 
     const int pages = static_cast<int>((report.blocks.size() + kBlocksPerPage - 1) / kBlocksPerPage);
     int page = 0;
     std::optional<PeriodBlock> typed;
-    DrawPage(ctx, report, page, nullptr);
-    if (automatic) return "";
+    PrintPage(out, st, report, page, nullptr);
+    if (st.AutoRun) {
+        out.CloseWindow();
+        return "";
+    }
 
     const double z = ConfidenceDeviate(report.level).value_or(0);
     const auto turn = [&](const std::string& key) {
         const int before = typed ? -1 : page;
-        if (key == platform::keys::kPageDown)
-            page = typed ? page : std::min(page + 1, pages - 1);
-        else if (key == platform::keys::kPageUp)
-            page = typed ? page : std::max(page - 1, 0);
-        else
+        if (key == platform::keys::kPageDown) {
+            if (!typed) page = std::min(page + 1, pages - 1);
+        } else if (key == platform::keys::kPageUp) {
+            if (!typed) page = std::max(page - 1, 0);
+        } else {
             return;
+        }
         typed.reset();
-        if (page != before) DrawPage(ctx, report, page, nullptr);
+        if (page != before) PrintPage(out, st, report, page, nullptr);
     };
     ui::ShowHint(ctx.con, " Please input number of year ......   <PgDn/PgUp=Page>    <Enter=Cancel> ");
     for (;;) {
@@ -194,12 +203,14 @@ std::string ConfidenceLimitsCommand(data::AppContext& ctx) {
         ctx.trap.Run([&] { t = runtime::Single(runtime::NumberValue(text)); });
         if (t > 1 && t < 10000000) {
             typed = BuildPeriodBlock(t, m, n, z, " Estimate ");
-            DrawPage(ctx, report, page, &*typed);
+            PrintPage(out, st, report, page, &*typed);
         } else {
-            Fore(ctx);
-            PrintAt(ctx, kMessageRow, 5, "Error! You input year of Return Period is " + FormatNumber(t));
+            out.ReuseRow(kMessageRow);
+            out.SetInk(runtime::Ink::Normal);
+            out.At(kMessageRow, 5, "Error! You input year of Return Period is " + FormatNumber(t));
         }
     }
+    out.CloseWindow();
     return "";
 }
 

@@ -18,7 +18,7 @@ using platform::keys::kPageUp;
 // Log-Pearson Type III fitted.
 struct Confidence : Fixture {
     Confidence() {
-        state.DataConfig = "Sample";
+        state.SetDataConfig("Sample");
         state.DataCount = 30;
         state.DataStats.Mean = 100;
         state.DataStats.StdDev = 20;
@@ -26,8 +26,8 @@ struct Confidence : Fixture {
         state.DataStats.LogMean = 4.6f;
         state.DataStats.LogStdDev = 0.2f;
         state.DataStats.LogCoefSkewness = 0.1f;
-        Ss(4, 1) = 1;
-        Ss(4, 5) = 1;
+        state.Steps.SetFitted(1, true);
+        state.Steps.SetFitted(5, true);
     }
     analysis::Moments m{100, 20, 0.5f, 4.6f, 0.2f, 0.1f};
 
@@ -135,10 +135,17 @@ TEST_F(Confidence, TypedPeriodShownAsItsOwnBlock) {
 }
 
 TEST_F(Confidence, MenuPlaceAndTheReportText) {
-    con.Type({kEnter, kEnter});
+    con.Type({kEnter, kPageDown, kEnter});
+    const auto before = ctx.reports.Session().Position();
     EXPECT_EQ(shell::RunCommand(ctx, 7, 4), "");
     EXPECT_NE(Row(3).find(" Confidence Limits "), std::string::npos);
     EXPECT_EQ(con.KeysLeft(), 0u);
+    // The session log keeps the window with both pages as they were shown.
+    std::string kept;
+    for (const auto& line : ctx.reports.Session().Since(before)) kept += line.text + "\n";
+    EXPECT_NE(kept.find(" Confidence Limits "), std::string::npos) << kept;
+    EXPECT_NE(kept.find("  25 Years" + Expected(1, 25, 0.9)[0]), std::string::npos) << kept;
+    EXPECT_NE(kept.find(" 500 Years" + Expected(1, 500, 0.9)[0]), std::string::npos) << kept;
 
     const auto report = analysis::BuildConfidenceReport(m, 30, 0.9);
     const auto lines = analysis::ConfidenceReportLines(report);
