@@ -88,6 +88,9 @@ std::string AutoExecute(data::AppContext& ctx, const StepObserver& afterStep) {
         (void)stats::StatisticsCommand(ctx);
         done("statistics");
         (void)stats::ClassTableCommand(ctx);
+        // The log without the command's " Number of Class " window, which
+        // would otherwise be saved into it.
+        RestoreLog(ctx);
         if (st.Steps.ClassTablePending()) {
             data::DrawStatusLine(ctx, true);
             shell::PrintClassTableIntoLog(ctx);

@@ -119,6 +119,11 @@ TEST_F(AutoExecute, UntickedStepsAreLeftOut) {
     EXPECT_EQ(steps, (std::vector<std::string>{"list", "statistics", "class table", "chi-square", "K-S",
                                                "return periods", "optimization", "end"}));
     for (int k = 1; k <= 5; ++k) EXPECT_EQ(state.ChiSquareValue(k), 0);
+    // No remains of the class count window in the log, at any step.
+    for (size_t i = 1; i < logs.size(); ++i)
+        EXPECT_EQ(logs[i].find("Do you want to change number of Classes"), std::string::npos)
+            << steps[i] << "\n"
+            << logs[i];
     EXPECT_EQ(con.KeysLeft(), 0u);
     EXPECT_EQ(con.ExtraReads(), 0);
 }
