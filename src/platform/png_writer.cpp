@@ -1,7 +1,11 @@
 #include "platform/png_writer.h"
 
+#include <fcntl.h>
 #include <png.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <csetjmp>
 #include <cstring>
 #include <vector>
 
@@ -11,56 +15,107 @@ namespace platform {
 
 namespace {
 
-std::vector<std::uint8_t> RgbPixels(const Raster& raster) {
-    std::array<Rgb8, 16> colours{};
-    for (int a = 0; a < 16; ++a) colours[static_cast<size_t>(a)] = raster.Rgb(a);
-    std::vector<std::uint8_t> rgb;
-    rgb.reserve(raster.Pixels().size() * 3);
-    for (const std::uint8_t attr : raster.Pixels()) {
-        const Rgb8& c = colours[attr & 15];
-        rgb.push_back(c.r);
-        rgb.push_back(c.g);
-        rgb.push_back(c.b);
-    }
-    return rgb;
+// What the encoder's callbacks write to and report through.
+struct Sink {
+    std::string* bytes = nullptr;
+    const char* message = nullptr;
+};
+
+void Append(png_structp png, png_bytep data, png_size_t size) {
+    auto* sink = static_cast<Sink*>(png_get_io_ptr(png));
+    sink->bytes->append(reinterpret_cast<const char*>(data), size);
 }
 
-png_image RgbImage() {
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    image.width = kRasterWidth;
-    image.height = kRasterHeight;
-    image.format = PNG_FORMAT_RGB;
-    return image;
+void Flush(png_structp) {}
+
+[[noreturn]] void Fail(png_structp png, png_const_charp message) {
+    auto* sink = static_cast<Sink*>(png_get_error_ptr(png));
+    sink->message = message;
+    png_longjmp(png, 1);
+}
+
+void Warn(png_structp, png_const_charp) {}
+
+// One pass of libpng over the rows into the sink; only plain data lives in
+// this frame, and nothing in it changes after setjmp, so the error jump leaves
+// nothing behind. Returns nullptr or the error.
+const char* Encode(const png_color* palette, png_bytep* rows, Sink& sink) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &sink, Fail, Warn);
+    if (png == nullptr) return "out of memory";
+    png_infop info = png_create_info_struct(png);
+    if (info == nullptr) {
+        png_destroy_write_struct(&png, nullptr);
+        return "out of memory";
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return sink.message != nullptr ? sink.message : "the picture could not be encoded";
+    }
+    png_set_write_fn(png, &sink, Append, Flush);
+    png_set_IHDR(png, info, kRasterWidth, kRasterHeight, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_PLTE(png, info, palette, 16);
+    png_set_filter(png, 0, PNG_FILTER_NONE);
+    // zlib's fastest family: a chart of long runs compresses nearly as well at
+    // level 3 as at the default 6, in little more than a third of the time.
+    png_set_compression_level(png, 3);
+    png_set_rows(png, info, rows);
+    png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return nullptr;
+}
+
+std::string EncodeOrError(const Raster& raster, std::string* error) {
+    png_color palette[16];
+    for (int a = 0; a < 16; ++a) {
+        const Rgb8 c = raster.Rgb(a);
+        palette[a] = png_color{c.r, c.g, c.b};
+    }
+    // Each pixel is its attribute, an index into the palette.
+    std::vector<png_byte> pixels(raster.Pixels().begin(), raster.Pixels().end());
+    for (png_byte& p : pixels) p &= 15;
+    std::vector<png_bytep> rows(kRasterHeight);
+    for (int y = 0; y < kRasterHeight; ++y) rows[static_cast<size_t>(y)] = pixels.data() + y * kRasterWidth;
+    std::string out;
+    out.reserve(pixels.size() / 4);
+    Sink sink{&out, nullptr};
+    if (const char* failed = Encode(palette, rows.data(), sink)) {
+        if (error != nullptr) *error = failed;
+        return {};
+    }
+    return out;
 }
 
 }  // namespace
 
 bool WritePng(const Raster& raster, const std::string& path, std::string* error) {
-    const std::vector<std::uint8_t> rgb = RgbPixels(raster);
-    png_image image = RgbImage();
-    const int ok = png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr);
-    if (!ok && error != nullptr) *error = image.message[0] != '\0' ? image.message : "cannot write " + path;
-    png_image_free(&image);
-    return ok != 0;
+    const std::string bytes = EncodeOrError(raster, error);
+    if (bytes.empty()) return false;
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    bool ok = fd >= 0;
+    const char* data = bytes.data();
+    size_t left = bytes.size();
+    while (ok && left > 0) {
+        const ssize_t n = ::write(fd, data, left);
+        if (n < 0 && errno == EINTR) continue;
+        ok = n > 0;
+        if (ok) {
+            data += n;
+            left -= static_cast<size_t>(n);
+        }
+    }
+    int err = errno;
+    if (fd >= 0 && ::close(fd) != 0 && ok) {
+        ok = false;
+        err = errno;
+    }
+    if (!ok) {
+        if (fd >= 0) ::unlink(path.c_str());  // no half-written picture stays behind
+        if (error != nullptr) *error = "cannot write " + path + ": " + std::strerror(err);
+    }
+    return ok;
 }
 
-std::string EncodePng(const Raster& raster) {
-    const std::vector<std::uint8_t> rgb = RgbPixels(raster);
-    png_image image = RgbImage();
-    png_alloc_size_t size = 0;
-    // The first call measures, the second writes.
-    if (!png_image_write_to_memory(&image, nullptr, &size, 0, rgb.data(), 0, nullptr)) {
-        png_image_free(&image);
-        return {};
-    }
-    std::string bytes(size, '\0');
-    const int ok = png_image_write_to_memory(&image, bytes.data(), &size, 0, rgb.data(), 0, nullptr);
-    png_image_free(&image);
-    if (!ok) return {};
-    bytes.resize(size);
-    return bytes;
-}
+std::string EncodePng(const Raster& raster) { return EncodeOrError(raster, nullptr); }
 
 }  // namespace platform

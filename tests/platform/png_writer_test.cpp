@@ -55,6 +55,48 @@ int Mismatches(const Raster& r, const Decoded& d) {
     return bad;
 }
 
+// The file as it is stored: header, palette and each pixel's palette index.
+struct Stored {
+    png_uint_32 width = 0, height = 0;
+    int bitDepth = 0, colorType = 0;
+    std::vector<png_color> palette;
+    std::vector<std::uint8_t> indices;
+};
+
+std::optional<Stored> ReadStored(const std::string& bytes) {
+    struct Source {
+        const std::string* bytes;
+        size_t pos;
+    } source{&bytes, 0};
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    static Stored stored;  // outside the frame that the error jump leaves
+    stored = Stored{};
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return std::nullopt;
+    }
+    png_set_read_fn(png, &source, [](png_structp p, png_bytep out, png_size_t n) {
+        auto* s = static_cast<Source*>(png_get_io_ptr(p));
+        if (s->pos + n > s->bytes->size()) png_error(p, "short");
+        std::memcpy(out, s->bytes->data() + s->pos, n);
+        s->pos += n;
+    });
+    png_read_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
+    int interlace = 0;
+    png_get_IHDR(png, info, &stored.width, &stored.height, &stored.bitDepth, &stored.colorType, &interlace,
+                 nullptr, nullptr);
+    png_colorp palette = nullptr;
+    int entries = 0;
+    if (png_get_PLTE(png, info, &palette, &entries) != 0) stored.palette.assign(palette, palette + entries);
+    png_bytepp rows = png_get_rows(png, info);
+    const size_t rowBytes = png_get_rowbytes(png, info);
+    for (png_uint_32 y = 0; y < stored.height; ++y)
+        stored.indices.insert(stored.indices.end(), rows[y], rows[y] + rowBytes);
+    png_destroy_read_struct(&png, &info, nullptr);
+    return stored;
+}
+
 Raster Picture() {
     Raster r;
     for (int c = 0; c < 16; ++c) r.FilledBox(c * 40, 0, c * 40 + 39, 239, c);
@@ -103,6 +145,28 @@ TEST_F(PngWriter, BytesInMemoryMatchTheFile) {
     const auto d = ReadPng("", &bytes);
     ASSERT_TRUE(d.has_value());
     EXPECT_EQ(Mismatches(r, *d), 0);
+}
+
+// An 8-bit palette image of the sixteen colours as the raster shows them,
+// each pixel stored as its attribute, bit for bit.
+TEST_F(PngWriter, StoresTheAttributesAsIndicesIntoTheSixteenColours) {
+    const Raster r = Picture();
+    const auto s = ReadStored(platform::EncodePng(r));
+    ASSERT_TRUE(s.has_value());
+    EXPECT_EQ(s->width, 640u);
+    EXPECT_EQ(s->height, 480u);
+    EXPECT_EQ(s->bitDepth, 8);
+    EXPECT_EQ(s->colorType, PNG_COLOR_TYPE_PALETTE);
+    ASSERT_EQ(s->palette.size(), 16u);
+    for (int a = 0; a < 16; ++a) {
+        const auto c = r.Rgb(a);
+        const png_color& p = s->palette[static_cast<size_t>(a)];
+        EXPECT_TRUE(p.red == c.r && p.green == c.g && p.blue == c.b) << "entry " << a;
+    }
+    ASSERT_EQ(s->indices.size(), r.Pixels().size());
+    int bad = 0;
+    for (size_t i = 0; i < s->indices.size(); ++i) bad += s->indices[i] != (r.Pixels()[i] & 15);
+    EXPECT_EQ(bad, 0);
 }
 
 TEST_F(PngWriter, UnwritablePathIsReported) {
