@@ -101,8 +101,13 @@ private:
         DrawText(cur_, true);
     }
     void DrawAll();
-    // Step 1 of a key: Alt + a hot letter. Returns true when the dialog ends.
+    // Step 1 of a key: Alt + a hot letter, or a click on an item, which acts
+    // as that item's hot key. Returns true when the dialog ends.
     bool HotKey(const std::string& k);
+    // What item i's hot key does; -1 when it is unavailable, 1 when the dialog ends.
+    int ChooseItem(int i);
+    // The item whose mark or text a click hits, 0 for none.
+    int ClickedItem(const std::string& k) const;
     void ListKey(const std::string& k);
     void ColorKey(const std::string& k);
     void TypeKey(const std::string& k);
@@ -146,21 +151,42 @@ void Dialog::DrawAll() {
 // Every item is compared, so items sharing a letter are each selected and
 // toggled in turn; an unavailable one ends the search.
 bool Dialog::HotKey(const std::string& k) {
+    if (const int clicked = ClickedItem(k); clicked > 0) return ChooseItem(clicked) > 0;
     for (int i = 1; i <= kOkItem; ++i) {
         const ui::HotKeyMark& hot = At(i).hot;
         if (hot.Letter == '\0' || k != ui::AltKeyCode(std::string(1, hot.Letter))) continue;
-        if (i != cur_ || mode_ != 1) {
-            if (State(i) == kUnavailable) return false;
-            DrawText(cur_, false);
-            DrawText(i, true);
-            if (mode_ == 2) DrawColor(cur_, false);
-            mode_ = 1;
-            cur_ = i;
-        }
-        if (cur_ == kOkItem) return true;
-        ToggleMark(cur_);
+        const int done = ChooseItem(i);
+        if (done != 0) return done > 0;
     }
     return false;
+}
+
+int Dialog::ChooseItem(int i) {
+    if (i != cur_ || mode_ != 1) {
+        if (State(i) == kUnavailable) return -1;
+        DrawText(cur_, false);
+        DrawText(i, true);
+        if (mode_ == 2) DrawColor(cur_, false);
+        mode_ = 1;
+        cur_ = i;
+    }
+    if (cur_ == kOkItem) return 1;
+    ToggleMark(cur_);
+    return 0;
+}
+
+int Dialog::ClickedItem(const std::string& k) const {
+    int row = 0;
+    int col = 0;
+    if (!platform::IsMouseClick(k, row, col)) return 0;
+    for (int i = 1; i <= kOkItem; ++i) {
+        const Item& it = At(i);
+        const int first = i == kOkItem ? it.col - 2 : kMarkCol;
+        const int last = it.col + static_cast<int>(it.text.size()) + (i == kOkItem ? 1 : -1);
+        const bool rows = i == kOkItem ? row >= it.row - 1 && row <= it.row + 1 : row == it.row;
+        if (rows && col >= first && col <= last) return i;
+    }
+    return 0;
 }
 
 void Dialog::ListKey(const std::string& k) {

@@ -21,6 +21,33 @@ bool IsAltOf(const std::string& key, const HotKeyMark& mark) {
 
 int Wrap(int i, int count) { return (i - 1 + count) % count + 1; }
 
+// The button a click hits, its frame included (one row above and below,
+// two columns before and after the text); 0 for none.
+int ClickedButton(const std::string& key, int row, const std::vector<Button>& buttons) {
+    int r = 0;
+    int c = 0;
+    if (!platform::IsMouseClick(key, r, c) || r < row - 1 || r > row + 1) return 0;
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        const Button& b = buttons[i];
+        if (c >= b.col - 2 && c <= b.col + static_cast<int>(b.text.size()) + 1)
+            return static_cast<int>(i) + 1;
+    }
+    return 0;
+}
+
+// The check-list item a click hits, its mark column included; 0 for none.
+int ClickedItem(const std::string& key, const std::vector<CheckItem>& items) {
+    int r = 0;
+    int c = 0;
+    if (!platform::IsMouseClick(key, r, c)) return 0;
+    for (size_t i = 0; i < items.size(); ++i) {
+        const CheckItem& it = items[i];
+        if (r == it.row && c >= it.col - 2 && c < it.col + static_cast<int>(it.text.size()))
+            return static_cast<int>(i) + 1;
+    }
+    return 0;
+}
+
 void DrawButton(platform::Console& con, const Colors& colors, int row, const Button& b, bool selected) {
     const auto draw = selected ? &DrawItemSelected : &DrawItem;
     draw(con, colors, b.text, row, b.col, HotText(b.hot), row, b.col + b.hot.Pos);
@@ -54,17 +81,22 @@ std::int16_t ChooseButton(platform::Console& con, const Colors& colors, int row,
     int cur = std::clamp<int>(current, 1, count);
     const auto button = [&](int i) -> const Button& { return buttons[static_cast<size_t>(i - 1)]; };
 
+    const auto choose = [&](int i) {
+        if (i != cur) {
+            DrawButton(con, colors, row, button(cur), false);
+            DrawButton(con, colors, row, button(i), true);
+            cur = i;
+        }
+        return static_cast<std::int16_t>(cur);
+    };
+
     for (int i = 1; i <= count; ++i) DrawButton(con, colors, row, button(i), i == cur);
     for (;;) {
         const std::string k = WaitKey(con);
+        // A click on a button acts as its hot key.
+        if (const int clicked = ClickedButton(k, row, buttons); clicked > 0) return choose(clicked);
         for (int i = 1; i <= count; ++i) {
-            if (!IsAltOf(k, button(i).hot)) continue;
-            if (i != cur) {
-                DrawButton(con, colors, row, button(cur), false);
-                DrawButton(con, colors, row, button(i), true);
-                cur = i;
-            }
-            return static_cast<std::int16_t>(cur);
+            if (IsAltOf(k, button(i).hot)) return choose(i);
         }
         if (k == keys::kLeft || k == keys::kRight || k == keys::kTab) {
             DrawButton(con, colors, row, button(cur), false);
@@ -128,18 +160,33 @@ std::int16_t CheckList(platform::Console& con, const Colors& colors, std::vector
         DrawCheckItem(con, colors, item(cur), true);
     };
 
+    // What the hot key of item i does: selects it and ticks or unticks it, or
+    // confirms for the OK item. Returns -1 for an unavailable item, 1 when
+    // the list is confirmed, 0 otherwise.
+    const auto hotKey = [&](int i) {
+        if (i != cur) {
+            if (item(i).state == kUnavailable) return -1;
+            DrawCheckItem(con, colors, item(cur), false);
+            DrawCheckItem(con, colors, item(i), true);
+            cur = i;
+        }
+        if (cur == count) return 1;
+        ToggleMark(con, colors, item(cur));
+        return 0;
+    };
+
     for (;;) {
         const std::string k = WaitKey(con);
+        // A click on an item acts as its hot key, on that item alone.
+        if (const int clicked = ClickedItem(k, items); clicked > 0) {
+            if (hotKey(clicked) == 1) return static_cast<std::int16_t>(count);
+            continue;
+        }
         for (int i = 1; i <= count; ++i) {
             if (!IsAltOf(k, item(i).hot)) continue;
-            if (i != cur) {
-                if (item(i).state == kUnavailable) break;
-                DrawCheckItem(con, colors, item(cur), false);
-                DrawCheckItem(con, colors, item(i), true);
-                cur = i;
-            }
-            if (cur == count) return static_cast<std::int16_t>(count);
-            ToggleMark(con, colors, item(cur));
+            const int done = hotKey(i);
+            if (done < 0) break;
+            if (done > 0) return static_cast<std::int16_t>(count);
         }
         if (k == keys::kLeft || k == keys::kUp) {
             move(-1);

@@ -195,6 +195,18 @@ TEST_F(DialogTest, HotLetters) {
     EXPECT_EQ(Attr(14, 37), platform::MakeAttr(7, 1));
 }
 
+// A click on an item's mark or text acts as its hot key on that item alone,
+// even where items share a letter; a click on OK confirms.
+TEST_F(DialogTest, ClicksActAsTheItemsHotKey) {
+    cfg.menu.HotKeys[static_cast<size_t>(ui::Entry(4, 5))] = {1, 'T'};
+    Fit({5});
+    EXPECT_EQ(Run({platform::MouseClick(15, 13), platform::MouseClick(7, 16), platform::MouseClick(21, 40)}),
+              12);
+    EXPECT_EQ(states[kTextBox], 1);
+    EXPECT_EQ(states[5], 2) << "Log-Pearson III kept its mark";
+    EXPECT_EQ(states[1], 0) << "an unfitted distribution cannot be chosen";
+}
+
 TEST_F(DialogTest, SharedHotLetterReachesEveryItem) {
     // Log-Pearson III with the letter of Text Box: Alt+T toggles both and
     // leaves Text Box selected.

@@ -42,6 +42,9 @@ TEST(ChooseButton, KeysAndResult) {
         {"Alt of the current button returns it", 2, {Alt('p')}, 2},
         {"Esc", 2, {keys::kRight, keys::kEsc}, 0},
         {"other keys are ignored", 1, {"s", keys::kUp, keys::kEnter}, 1},
+        {"a click on a button's text or frame chooses it", 1, {platform::MouseClick(13, 25)}, 2},
+        {"a click on the frame", 1, {platform::MouseClick(11, 47)}, 3},
+        {"a click beside the buttons is ignored", 1, {platform::MouseClick(12, 60), keys::kEnter}, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -188,6 +191,14 @@ TEST(CheckList, KeysStatesAndResult) {
          {keys::kSpace, keys::kEsc},
          0,
          {1, 0, 0, 0, 0, 1}},
+        {"a click acts as the hot key of the item clicked, OK included",
+         {1, 1, 1, 1, 1, 0},
+         {2},
+         6,
+         {platform::MouseClick(9, 26), platform::MouseClick(10, 30), platform::MouseClick(4, 30),
+          platform::MouseClick(16, 40)},
+         6,
+         {2, 1, 1, 1, 1, 1}},
         {"Enter confirms from any item",
          {1, 1, 1, 1, 1, 0},
          {},
