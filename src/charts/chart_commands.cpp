@@ -114,9 +114,12 @@ std::string CumulativeChart(data::AppContext& ctx) {
         const float xFirst = in.bound0 + in.w / 2;
         ctx.trap.Run(
             [&] { DrawBars(raster, xFirst, in.w, 0.5f, in.n, st.ClassCumPercent, gc[kBox], gt[kBox]); });
+        // A cumulative percentage belongs to its class's upper bound, where the
+        // fitted CDFs are compared with it; the bars stay at the mid-points.
         if (chart.selection[kTopLine] == kChosen)
             ctx.trap.Run([&] {
-                DrawTopLine(raster, xFirst, in.w, in.n, st.ClassCumPercent, gc[kTopLine], kTopLineType);
+                DrawTopLine(raster, in.bound0 + in.w, in.w, in.n, st.ClassCumPercent, gc[kTopLine],
+                            kTopLineType);
             });
         if (const auto p = CurveSource(ctx))
             DrawCumulativeCurves(raster, 300, in.bound0, in.boundN, in.w, *p, chart.curves);

@@ -157,10 +157,12 @@ TEST_F(ChartTest, TopLineFollowsItsTick) {
     EXPECT_EQ(Count(0, 0, 639, 479, Color(kTopLine)), 0);
 }
 
-// The first 16 pixels of the top line from the first bar's top, where the line is level.
-std::string TopLineBits(const platform::Raster& r, int color) {
+// The first 16 pixels of the top line from its start at x0 (the first bar's
+// top on the frequency chart, the first upper bound on the cumulative one),
+// where the line is level.
+std::string TopLineBits(const platform::Raster& r, int color, double start = 15) {
     const int y = r.PixelY(20);
-    const int x0 = r.PixelX(15);
+    const int x0 = r.PixelX(start);
     std::string bits;
     for (int x = x0; x < x0 + 16; ++x) bits += r.PixelAt(x, y) == color ? '1' : '0';
     return bits;
@@ -176,10 +178,28 @@ TEST_F(ChartTest, TopLinePatternFromTheDialogOnlyOnTheFrequencyChart) {
     EXPECT_EQ(TopLineBits(R(), Color(kTopLine)), "1111001011110001");
     SetClasses(10, {20, 0, 0, 0, 80});  // cumulative 20, 20, 20, 20, 100
     ASSERT_EQ(Cumulative(NoLegend(k)), "");
-    EXPECT_EQ(TopLineBits(R(), Color(kTopLine)), "1111000111110001") << "always dashed F1F1";
+    EXPECT_EQ(TopLineBits(R(), Color(kTopLine), 20), "1111000111110001") << "always dashed F1F1";
     Color(kTopLine) = 5;
     ASSERT_EQ(Cumulative(NoLegend()), "");
-    EXPECT_EQ(TopLineBits(R(), 5), "1111000111110001") << "its colour follows the setting";
+    EXPECT_EQ(TopLineBits(R(), 5, 20), "1111000111110001") << "its colour follows the setting";
+}
+
+// The cumulative line joins each class's percentage at its upper bound, not
+// at the mid-point where the bar stands: half a class right of the bars.
+TEST_F(ChartTest, CumulativeLineStandsAtTheUpperBounds) {
+    SetClasses(10, {20, 0, 0, 0, 80});  // cumulative 20, 20, 20, 20, 100 at 20, 30, 40, 50, 60
+    // The line is dashed: pixels of its colour within 4 of (x, y).
+    const auto near = [&](double x, double y) {
+        const int px = R().PixelX(x), py = R().PixelY(y);
+        return Count(px - 4, py - 4, px + 4, py + 4, Color(kTopLine));
+    };
+    ASSERT_EQ(Cumulative(NoLegend()), "");
+    EXPECT_GT(near(21, 20), 0) << "level from the first upper bound";
+    EXPECT_EQ(near(18.5, 20), 0) << "nothing between the first mid-point and its upper bound";
+    EXPECT_GT(near(55, 60), 0) << "half-way up the last class, over its bar";
+    EXPECT_EQ(near(55, 97), 0);
+    ASSERT_EQ(Frequency(NoLegend()), "");
+    EXPECT_GT(near(15, 20), 0) << "the frequency chart's line still starts at the first bar's top";
 }
 
 // Pixels of colour c in a rectangle of a raster of the test's own.
