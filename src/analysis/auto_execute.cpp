@@ -3,6 +3,7 @@
 #include "analysis/optimization_command.h"
 #include "analysis/return_period_command.h"
 #include "data/loader.h"
+#include "data/report_delivery.h"
 #include "shell/dispatcher.h"
 #include "stats/chi_square_command.h"
 #include "stats/class_table_command.h"
@@ -79,6 +80,7 @@ std::string AutoExecute(data::AppContext& ctx, const StepObserver& afterStep) {
     }
     auto ticked = [&](int entry) { return items[static_cast<size_t>(entry - 1)].state == kTicked; };
     done("list");
+    const std::uint64_t runStart = ctx.reports.Session().Position();
 
     st.AutoRun = true;
     ui::ShowHint(ctx.con, kRunningHint);
@@ -139,9 +141,21 @@ std::string AutoExecute(data::AppContext& ctx, const StepObserver& afterStep) {
     }
 
     st.AutoRun = false;
+    // What the run showed goes where the list asks; a /A start-up with
+    // ReportDir= set writes it there.
+    const bool toFile = ticked(kAutoFile) ||
+                        (st.Startup == data::StartupRun::AutoExecute && !data::ReportDirectory(ctx).empty());
+    std::vector<std::string> notes;
+    if (toFile || ticked(kAutoPrinter)) {
+        const auto lines = ctx.reports.Session().Since(runStart);
+        std::string note;
+        if (toFile && data::SaveReport(ctx, lines, 0, &note)) notes.push_back("Report written to " + note);
+        if (ticked(kAutoPrinter) && data::PrintReport(ctx, lines, 0, &note)) notes.push_back(note);
+    }
     ui::DrawMenuBar(ctx.con, ctx.cfg, &ctx.trap);
     ui::ShowClock(ctx.con, ctx.cfg.colors);
     ui::ShowHint(ctx.con, std::string(40, ' ') + " Please press anykey to continue ...... ");
+    if (!notes.empty()) data::ShowReportNotice(ctx, " Reports ", notes);
     done("end");
     (void)ui::WaitKey(ctx.con);
     RestoreLog(ctx);

@@ -2,10 +2,12 @@
 // configuration read from the INI file, and the error trap.
 #pragma once
 
+#include <functional>
 #include <string_view>
 
 #include "data/analysis_state.h"
 #include "platform/console.h"
+#include "report/print_job.h"
 #include "report/session_log.h"
 #include "runtime/error_trap.h"
 #include "runtime/printer.h"
@@ -26,6 +28,9 @@ public:
     runtime::Printer& Out() { return tee_; }
     report::SessionLog& Session() { return session_; }
     [[nodiscard]] const report::SessionLog& Session() const { return session_; }
+
+    // Hands a report to the print spooler; tests put their own spooler here.
+    std::function<report::Outcome(const report::PrintRequest&, std::string_view)> Spooler = report::PrintText;
 
 private:
     ui::ScreenPrinter screen_;

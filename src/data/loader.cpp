@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <new>
 #include <string_view>
+#include <system_error>
 
 #if defined(__SSE__)
 #include <immintrin.h>
@@ -259,6 +260,18 @@ void SetClassFileFlags(ui::MenuTable& menu) {
     md[Entry(7, 3)] = 1;
 }
 
+namespace {
+
+// The session log's part of this file begins.
+void MarkDataFile(AppContext& ctx) {
+    std::error_code ec;
+    const std::filesystem::path full = std::filesystem::absolute(ctx.state.DataFileName, ec);
+    ctx.reports.Session().MarkFile(ec ? ctx.state.DataFileName : full.lexically_normal().string(),
+                                   ctx.state.DataCount);
+}
+
+}  // namespace
+
 std::string LoadDataFile(AppContext& ctx, const ClassFileHooks& hooks) {
     auto& st = ctx.state;
     const std::string previousName = st.DataFileName;
@@ -317,6 +330,7 @@ std::string LoadDataFile(AppContext& ctx, const ClassFileHooks& hooks) {
             problem = "Class file '" + st.DataFileName + "' needs at least 2 classes!";
         }
         if (!problem.empty()) return refuse(problem);
+        MarkDataFile(ctx);
         reopen();
         // Read whole before anything is stored: a file short of values or
         // pairs is refused with one message and the data in force stay.

@@ -28,18 +28,19 @@ private:
 
 }  // namespace
 
-std::string LineInput(Console& con, int maxLength) { return LineInput(con, maxLength, {}); }
+namespace {
 
-std::string LineInput(Console& con, int maxLength,
-                      const std::function<void(const std::string& key)>& otherKey) {
+std::string ReadField(Console& con, int maxLength,
+                      const std::function<void(const std::string& key)>& otherKey, const std::string& initial,
+                      bool* cancelled) {
     const TextEntryScope scope(con);
     auto& s = con.Screen();
     const int row = s.Row();
     const int col = s.Col();
     const int room = kCols - col + 1;
     const size_t limit = static_cast<size_t>(maxLength > 0 && maxLength < room ? maxLength : room - 1);
-    std::string text;
-    size_t cursor = 0;
+    std::string text = initial.substr(0, limit);
+    size_t cursor = text.size();
     size_t shown = 0;  // cells of the field that hold text from earlier drawing
 
     const auto redraw = [&] {
@@ -50,8 +51,13 @@ std::string LineInput(Console& con, int maxLength,
         s.Locate(row, col + static_cast<int>(cursor));
     };
 
+    if (!text.empty()) redraw();
     for (;;) {
         const std::string key = ReadKey(con);
+        if (cancelled && key == keys::kEsc) {
+            *cancelled = true;
+            return "";
+        }
         if (key == keys::kEnter) {
             s.Locate(row, col + static_cast<int>(text.size() < limit ? text.size() : limit));
             return text;
@@ -78,6 +84,20 @@ std::string LineInput(Console& con, int maxLength,
         }
         redraw();
     }
+}
+
+}  // namespace
+
+std::string LineInput(Console& con, int maxLength) { return ReadField(con, maxLength, {}, "", nullptr); }
+
+std::string LineInput(Console& con, int maxLength,
+                      const std::function<void(const std::string& key)>& otherKey) {
+    return ReadField(con, maxLength, otherKey, "", nullptr);
+}
+
+std::string EditLine(Console& con, int maxLength, const std::string& initial, bool& cancelled) {
+    cancelled = false;
+    return ReadField(con, maxLength, {}, initial, &cancelled);
 }
 
 }  // namespace platform

@@ -19,4 +19,8 @@ namespace platform {
 [[nodiscard]] std::string LineInput(Console& con, int maxLength,
                                     const std::function<void(const std::string& key)>& otherKey);
 
+// The same with `initial` in the field to be edited (the cursor behind it);
+// Esc sets `cancelled` and returns "".
+[[nodiscard]] std::string EditLine(Console& con, int maxLength, const std::string& initial, bool& cancelled);
+
 }  // namespace platform

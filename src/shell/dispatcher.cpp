@@ -5,6 +5,7 @@
 #include "analysis/optimization_command.h"
 #include "analysis/return_period_command.h"
 #include "charts/chart_commands.h"
+#include "data/report_delivery.h"
 #include "shell/exit.h"
 #include "stats/chi_square_command.h"
 #include "stats/class_table_command.h"
@@ -23,7 +24,7 @@ data::ClassFileHooks ClassFileHooks() {
         stats::ClassFileStatistics(ctx, width);
     };
     hooks.ShowClassStatistics = [](data::AppContext& ctx) {
-        (void)stats::ShowStatistics(ctx, 8, 22, ctx.state.ClassStats, "Class");
+        stats::StatisticsWindow(ctx, 8, 22, ctx.state.ClassStats, "Class");
     };
     return hooks;
 }
@@ -79,6 +80,10 @@ std::string Dispatch(data::AppContext& ctx, int menu, int item) {
             return DosShell(ctx);
         case 13:
             return ConfirmExit(ctx);
+        case 14:
+            return data::SaveLogCommand(ctx);
+        case 15:
+            return data::PrintLogCommand(ctx);
         case 31:
             return stats::StatisticsCommand(ctx);
         case 32:

@@ -201,7 +201,7 @@ std::string ClassTableCommand(data::AppContext& ctx) {
     float width = 0;
     ctx.trap.Run([&] { width = Single(Num(st.ClassBound(1)) - st.ClassBound(0)); });
     GroupedStatistics(st.ClassCount, width, st.ClassBound, st.ClassPercent, st.ClassStats, ctx.trap);
-    if (!automatic) (void)ShowStatistics(ctx, 8, 22, st.ClassStats, "Class");
+    if (!automatic) StatisticsWindow(ctx, 8, 22, st.ClassStats, "Class");
 
     NewTableFlags(ctx);
     return "";

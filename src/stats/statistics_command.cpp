@@ -3,6 +3,7 @@
 #include <array>
 #include <vector>
 
+#include "data/report_delivery.h"
 #include "runtime/number_format.h"
 #include "stats/core/descriptive_statistics.h"
 #include "ui/dialogs.h"
@@ -62,10 +63,26 @@ std::int16_t ShowStatistics(data::AppContext& ctx, int top, int bottom, const St
     return ui::ChooseButton(con, colors, 20, buttons, 3);
 }
 
+void StatisticsWindow(data::AppContext& ctx, int top, int bottom, const StatSummary& summary,
+                      std::string_view name) {
+    auto& log = ctx.reports.Session();
+    const std::uint64_t from = log.Position();
+    const std::int16_t choice = ShowStatistics(ctx, top, bottom, summary, name);
+    if (choice != 1 && choice != 2) return;
+    std::vector<report::KeptLine> lines;
+    for (auto& line : log.Since(from))
+        if (line.kind == report::LineKind::Window) lines.push_back(std::move(line));
+    if (choice == 1) {
+        (void)data::PrintReport(ctx, lines);
+    } else {
+        (void)data::SaveReport(ctx, lines);
+    }
+}
+
 std::string StatisticsCommand(data::AppContext& ctx) {
     auto& st = ctx.state;
     DescriptiveStatistics(st.DataCount, st.DataValues, st.Kind, st.DataStats, st.NonPositiveCount, ctx.trap);
-    if (!st.AutoRun) (void)ShowStatistics(ctx, 8, 22, st.DataStats, st.KindText);
+    if (!st.AutoRun) StatisticsWindow(ctx, 8, 22, st.DataStats, st.KindText);
     ctx.cfg.menu.MenuDisabled[static_cast<size_t>(ui::Entry(3, 2))] = 0;
     return "";
 }

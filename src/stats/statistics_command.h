@@ -22,6 +22,10 @@ void PrintStatisticsWindow(runtime::Printer& out, int top, int bottom, const Sta
 std::int16_t ShowStatistics(data::AppContext& ctx, int top, int bottom, const StatSummary& summary,
                             std::string_view name);
 
+// ShowStatistics, then " Printer " prints the window and " File    " writes it.
+void StatisticsWindow(data::AppContext& ctx, int top, int bottom, const StatSummary& summary,
+                      std::string_view name);
+
 // Computes DataStats from the values, shows them (not while the automatic
 // analysis runs) and unlocks the class table. Returns "".
 std::string StatisticsCommand(data::AppContext& ctx);

@@ -55,6 +55,7 @@ struct Options {
     // The probability axis of the probability plot: "Gumbel" (the reduced
     // variate) or "Normal" (another text: Gumbel).
     std::string ProbabilityPaper = "Gumbel";
+    std::string ReportDir;  // where reports go as REPTnnnn.TXT; empty: the name is asked
 };
 
 struct Config {

@@ -357,6 +357,8 @@ void ReadOptionsSection(const std::string& path, Options& options, runtime::Erro
                 options.PlottingPosition = line.substr(17);
             } else if (StartsWith(sv, "ProbabilityPaper=")) {
                 options.ProbabilityPaper = line.substr(17);
+            } else if (StartsWith(sv, "ReportDir=")) {
+                options.ReportDir = line.substr(10);
             }
         }
     }

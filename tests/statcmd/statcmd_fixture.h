@@ -27,8 +27,15 @@ struct Fixture {
     runtime::RecordingTrap trap;
     data::AppContext ctx{con, state, cfg, trap};
     testing_support::TempDir dir;
+    // Jobs handed to the print spooler, which here takes every one.
+    std::vector<std::string> printed;
 
     Fixture() {
+        ctx.reports.Spooler = [this](const report::PrintRequest& request, std::string_view text) {
+            printed.emplace_back(text);
+            return report::Outcome{true, request.queue,
+                                   "request id is test-" + std::to_string(printed.size())};
+        };
         testing_support::ShippedColors(cfg.colors);
         for (int k = 1; k <= 5; ++k) cfg.menu.MenuText[static_cast<size_t>(ui::Entry(4, k))] = kDistNames[k];
         auto& md = cfg.menu.MenuDisabled;

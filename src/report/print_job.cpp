@@ -1,0 +1,128 @@
+#include "report/print_job.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace report {
+
+namespace {
+
+std::string Trim(std::string s) {
+    while (!s.empty() && (s.back() == '\n' || s.back() == '\r' || s.back() == ' ')) s.pop_back();
+    for (char& c : s)
+        if (c == '\n') c = ' ';
+    return s;
+}
+
+std::string TempDir() {
+    const char* t = std::getenv("TMPDIR");
+    return t && *t ? t : "/tmp";
+}
+
+void Drain(int fd, std::string& out) {
+    char buf[512];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n > 0) {
+            out.append(buf, static_cast<std::size_t>(n));
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        return;
+    }
+}
+
+}  // namespace
+
+Outcome PrintText(const PrintRequest& request, std::string_view content) {
+    const bool defaultQueue = request.queue.empty() || request.queue == "None";
+    const std::string where = defaultQueue ? "the default printer" : "printer " + request.queue;
+    auto fail = [&](const std::string& why) {
+        return Outcome{false, where, "Cannot print on " + where + ": " + why};
+    };
+
+    std::string file = TempDir() + "/quorv-print-XXXXXX";
+    const int fd = ::mkstemp(file.data());
+    if (fd < 0) return fail(std::string("no temporary file: ") + std::strerror(errno));
+    const Outcome written = WriteReportFile(file, content, true);
+    ::close(fd);
+    if (!written.ok) {
+        ::unlink(file.c_str());
+        return fail(written.message);
+    }
+
+    int pipefd[2];
+    if (::pipe2(pipefd, O_CLOEXEC | O_NONBLOCK) != 0) {
+        ::unlink(file.c_str());
+        return fail(std::strerror(errno));
+    }
+    std::vector<std::string> args{request.program};
+    if (!defaultQueue) args.insert(args.end(), {"-d", request.queue});
+    args.insert(args.end(), {"-t", request.title, "--", file});
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, pipefd[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, pipefd[1], 2);
+    pid_t pid = 0;
+    const int spawned =
+        ::posix_spawnp(&pid, request.program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(pipefd[1]);
+    if (spawned != 0) {
+        ::close(pipefd[0]);
+        ::unlink(file.c_str());
+        return fail(spawned == ENOENT
+                        ? "no print spooler (the " + request.program + " command is not installed)"
+                        : std::string(std::strerror(spawned)));
+    }
+
+    std::string answer;
+    int status = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(request.timeoutMs);
+    for (;;) {
+        Drain(pipefd[0], answer);
+        const pid_t done = ::waitpid(pid, &status, WNOHANG);
+        if (done == pid) break;
+        if (done < 0 && errno != EINTR) {
+            status = -1;
+            break;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            ::kill(pid, SIGTERM);
+            ::waitpid(pid, &status, 0);
+            ::close(pipefd[0]);
+            ::unlink(file.c_str());
+            return fail("the spooler did not take the job within " +
+                        std::to_string(request.timeoutMs / 1000) + " seconds; it was cancelled");
+        }
+        if (request.idle) request.idle();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    Drain(pipefd[0], answer);
+    ::close(pipefd[0]);
+    ::unlink(file.c_str());
+    answer = Trim(answer);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return {true, where, answer};
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 127 && answer.empty())
+        return fail("no print spooler (the " + request.program + " command could not run)");
+    return fail(answer.empty() ? "the spooler refused the job" : answer);
+}
+
+}  // namespace report

@@ -1,0 +1,55 @@
+// Reports as files: the text with its header, written so that a failure never
+// leaves a half-written report and never destroys an old one.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "report/session_log.h"
+
+namespace report {
+
+struct Header {
+    std::string program;   // "Quorvane 0.53"
+    std::string written;   // date and time
+    std::string dataPath;  // the data file's full path, empty when none is loaded
+    int count = 0;         // its number of values
+    std::vector<std::string> conventions;
+};
+
+// UTF-8 text with LF line ends: the header, a blank line, then the lines
+// (code page 437) in order, a data file's mark as a rule with its name.
+[[nodiscard]] std::string ReportText(const Header& header, const std::vector<KeptLine>& lines,
+                                     std::uint64_t dropped = 0);
+
+struct Outcome {
+    bool ok = false;
+    std::string path;     // the file written or meant
+    std::string message;  // why it failed, naming the path
+};
+
+// How the writer reaches the file system; tests put a full disk below it.
+struct Io {
+    std::function<ssize_t(int fd, const char* data, std::size_t size)> write;
+};
+
+// Writes `content` to `path` through a temporary file created exclusively in
+// the same directory and renamed into place. Without `replace` an existing
+// file (or anything else of that name) is left alone and the write fails.
+[[nodiscard]] Outcome WriteReportFile(const std::string& path, std::string_view content, bool replace,
+                                      const Io& io = {});
+
+// Writes `content` as REPTnnnn.TXT with the lowest free number in `dir`
+// (created when missing), never replacing a file.
+[[nodiscard]] Outcome WriteNumberedReport(const std::string& dir, std::string_view content,
+                                          const Io& io = {});
+
+// "REPT0001.TXT" for 1.
+[[nodiscard]] std::string NumberedName(int n);
+
+}  // namespace report
