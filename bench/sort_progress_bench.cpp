@@ -54,7 +54,8 @@ bool Sorted(const std::vector<float>& s) {
 
 int main() {
     const std::vector<float> values = Values();
-    const auto total = static_cast<float>(std::int32_t{kCount} * (kCount - 1) / 2);
+    const std::int32_t pairs = std::int32_t{kCount} * (kCount - 1) / 2;
+    const auto total = static_cast<float>(pairs);
 
     std::vector<float> plain = values;
     std::int64_t plainSteps = 0;

@@ -2,7 +2,9 @@
 # valgrind memcheck on a whole automatic analysis (quorv GUADALUP.DAT /A) and
 # a frequency chart saved as PNG, run in a tmux terminal with the keys fed in:
 # a key after the analysis, the chart (Alt+C, Enter, Enter, a key), then Alt+F4
-# and Alt+Y. Fails on any memcheck error or a definite or indirect leak.
+# and Alt+Y. Then every test executable labelled unit or dialog (the pure code
+# and the commands on the fake console) runs whole under memcheck, in parallel.
+# Fails on any memcheck error or a definite or indirect leak.
 #
 #   bash tools/valgrind.sh              # build/bin/quorv (built when missing)
 #   VALGRIND_BUILD_DIR=build-x bash tools/valgrind.sh
@@ -84,4 +86,19 @@ if ! grep -q "All heap blocks were freed" "$log"; then
   grep -q "definitely lost: 0 bytes" "$log" || fail "memory definitely lost"
   grep -q "indirectly lost: 0 bytes" "$log" || fail "memory indirectly lost"
 fi
-echo "valgrind: no errors, no leaks"
+echo "valgrind: the program: no errors, no leaks"
+
+cmake --build "$build" >/dev/null
+# The test executables (not other commands such as the layer fence's build).
+tests_dir="$(cd "$build" && pwd)/tests/"
+mapfile -t exes < <(ctest --test-dir "$build" -N -V -L '^(unit|dialog)$' |
+  sed -n 's/^[0-9]*: Test command: \([^ ]*\).*/\1/p' | grep -F "$tests_dir" | sort -u)
+((${#exes[@]})) || fail "no unit or dialog tests found in $build"
+mkdir "$work/tests"
+failed=0
+printf '%s\n' "${exes[@]}" | xargs -P "$(nproc)" -I{} sh -c \
+  'valgrind --error-exitcode=1 --leak-check=full --errors-for-leak-kinds=definite,indirect -q "$1" \
+     >"$2/$(basename "$1").log" 2>&1 || { echo "valgrind.sh: $(basename "$1") failed"; tail -n 40 "$2/$(basename "$1").log"; exit 1; }' \
+  _ {} "$work/tests" || failed=1
+[ "$failed" = 0 ] || exit 1
+echo "valgrind: ${#exes[@]} unit and dialog test executables: no errors, no leaks"

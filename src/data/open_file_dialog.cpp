@@ -85,7 +85,7 @@ std::string OpenFileDialog(AppContext& ctx) {
         s.Locate(18, 17);
         const std::string typed = platform::LineInput(ctx.con, 43);
         if (typed.empty()) return "";
-        const std::string name = platform::Cp437ToLocale(typed, Charset());
+        std::string name = platform::Cp437ToLocale(typed, Charset());
         // Every name that cannot be opened for reading, a directory included, is a missing file.
         const runtime::ErrorCode code = ProbeReadable(name);
         if (code == runtime::ErrorCode::None) {

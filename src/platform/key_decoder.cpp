@@ -61,7 +61,7 @@ std::string Cp437Char(long code) {
         utf8 += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
         utf8 += static_cast<char>(0x80 | (c & 0x3F));
     }
-    const std::string cp = runtime::Cp437(utf8);
+    std::string cp = runtime::Cp437(utf8);
     // Characters outside the code page come back as '?'; they are no key.
     if (cp.size() != 1 || cp[0] == '\0' || (cp[0] == '?' && code != '?')) return {};
     return cp;

@@ -37,6 +37,41 @@ void FinishAtExit() {
     if (gConsole) gConsole->Finish();
 }
 
+// In the forked child: default signals, the terminal as standard streams when
+// ours are redirected (inFd and outFd -1 when there is no terminal), then the
+// program. A failed exec reports its errno through errFd.
+[[noreturn]] void ExecInChild(const std::string& program, int inFd, int outFd, int errFd) {
+    for (int sig : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGWINCH, SIGSEGV, SIGABRT, SIGFPE, SIGBUS})
+        ::signal(sig, SIG_DFL);
+    // The program talks to the terminal even when our standard streams are redirected.
+    if (inFd >= 0) {
+        if (!::isatty(STDIN_FILENO)) ::dup2(inFd, STDIN_FILENO);
+        if (!::isatty(STDOUT_FILENO)) ::dup2(outFd, STDOUT_FILENO);
+        if (!::isatty(STDERR_FILENO)) ::dup2(outFd, STDERR_FILENO);
+    }
+    char* const argv[] = {const_cast<char*>(program.c_str()), nullptr};
+    ::execvp(program.c_str(), argv);
+    const int err = errno;
+    (void)!::write(errFd, &err, sizeof err);
+    ::_exit(127);
+}
+
+// Waits for the child: its exit status, 128 + the signal that ended it, or -1
+// when its exec failed (an errno arrived on errFd).
+int WaitForChild(pid_t pid, int errFd) {
+    int err = 0;
+    ssize_t n;
+    do n = ::read(errFd, &err, sizeof err);
+    while (n < 0 && errno == EINTR);
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (n == static_cast<ssize_t>(sizeof err)) return -1;
+    if (WIFEXITED(status)) return WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+    return -1;
+}
+
 }  // namespace
 
 TerminalConsole::TerminalConsole() : TerminalConsole(ProcessTerminalCaps()) {}
@@ -319,36 +354,10 @@ int TerminalConsole::RunInteractive(const std::string& program) {
         const pid_t pid = ::fork();
         if (pid == 0) {
             ::close(errPipe[0]);
-            for (int sig : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGWINCH, SIGSEGV, SIGABRT, SIGFPE, SIGBUS})
-                ::signal(sig, SIG_DFL);
-            // The program talks to the terminal even when our standard streams are redirected.
-            if (guard_->IsTty()) {
-                if (!::isatty(STDIN_FILENO)) ::dup2(inFd_, STDIN_FILENO);
-                if (!::isatty(STDOUT_FILENO)) ::dup2(outFd_, STDOUT_FILENO);
-                if (!::isatty(STDERR_FILENO)) ::dup2(outFd_, STDERR_FILENO);
-            }
-            char* const argv[] = {const_cast<char*>(program.c_str()), nullptr};
-            ::execvp(program.c_str(), argv);
-            const int err = errno;
-            (void)!::write(errPipe[1], &err, sizeof err);
-            ::_exit(127);
+            ExecInChild(program, guard_->IsTty() ? inFd_ : -1, guard_->IsTty() ? outFd_ : -1, errPipe[1]);
         }
         ::close(errPipe[1]);
-        if (pid > 0) {
-            int err = 0;
-            ssize_t n;
-            do n = ::read(errPipe[0], &err, sizeof err);
-            while (n < 0 && errno == EINTR);
-            int status = 0;
-            while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-            }
-            if (n != static_cast<ssize_t>(sizeof err)) {
-                if (WIFEXITED(status))
-                    result = WEXITSTATUS(status);
-                else if (WIFSIGNALED(status))
-                    result = 128 + WTERMSIG(status);
-            }
-        }
+        if (pid > 0) result = WaitForChild(pid, errPipe[0]);
         ::close(errPipe[0]);
     }
 

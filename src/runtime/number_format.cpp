@@ -268,102 +268,138 @@ std::string FormatTemplate(std::string_view templ, const std::vector<TemplateIte
     return out;
 }
 
+namespace {
+
+// The character at k in upper case; '\0' past the end.
+char UpperAt(const std::string& s, size_t k) {
+    if (k >= s.size()) return '\0';
+    const char c = s[k];
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+std::string WithoutBlanks(std::string_view text) {
+    std::string s;
+    for (const char c : text) {
+        if (c != ' ' && c != '\t' && c != '\n') s += c;
+    }
+    return s;
+}
+
+// A number that starts with "&": "&H" hexadecimal, "&O" or "&" octal, up to
+// the first character that is no digit of the base.
+double RadixValue(const std::string& s) {
+    size_t i = 1;
+    unsigned base = 8;
+    if (UpperAt(s, i) == 'H') {
+        base = 16;
+        ++i;
+    } else if (UpperAt(s, i) == 'O') {
+        ++i;
+    }
+    std::uint64_t v = 0;
+    bool tooBig = false;
+    for (; i < s.size(); ++i) {
+        const char c = UpperAt(s, i);
+        unsigned digit = 0;
+        if (c >= '0' && c <= '9') {
+            digit = static_cast<unsigned>(c - '0');
+        } else if (base == 16 && c >= 'A' && c <= 'F') {
+            digit = static_cast<unsigned>(c - 'A' + 10);
+        } else {
+            break;
+        }
+        if (digit >= base) break;
+        v = v * base + digit;
+        if (v > 0xFFFFFFFFu) {
+            tooBig = true;
+            v = 0xFFFFFFFFu;  // keeps the loop from wrapping
+        }
+    }
+    if (tooBig) return std::numeric_limits<double>::infinity();
+    if (v <= 0xFFFFu) return static_cast<double>(static_cast<std::int16_t>(static_cast<std::uint16_t>(v)));
+    return static_cast<double>(static_cast<std::int32_t>(static_cast<std::uint32_t>(v)));
+}
+
+// A decimal number as written: sign, digits before and after the point, and
+// the exponent after "E" or "D".
+struct DecimalParts {
+    bool negative = false;
+    std::string intDigits;
+    std::string fracDigits;
+    long exp10 = 0;
+};
+
+void ScanDigits(const std::string& s, size_t& i, std::string& digits) {
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9') digits += s[i++];
+}
+
+// The exponent after its marker; its magnitude stops growing at 100000.
+long ScanExponent(const std::string& s, size_t& i) {
+    bool negative = false;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
+        negative = s[i] == '-';
+        ++i;
+    }
+    long exp10 = 0;
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9') {
+        if (exp10 < 100000) exp10 = exp10 * 10 + (s[i] - '0');
+        ++i;
+    }
+    return negative ? -exp10 : exp10;
+}
+
+// False when no digit stands before or after the point.
+bool ScanDecimal(const std::string& s, DecimalParts& d) {
+    size_t i = 0;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
+        d.negative = s[i] == '-';
+        ++i;
+    }
+    ScanDigits(s, i, d.intDigits);
+    if (i < s.size() && s[i] == '.') {
+        ++i;
+        ScanDigits(s, i, d.fracDigits);
+    }
+    if (d.intDigits.empty() && d.fracDigits.empty()) return false;
+    const char marker = UpperAt(s, i);
+    if (marker == 'E' || marker == 'D') {
+        ++i;
+        d.exp10 = ScanExponent(s, i);
+    }
+    return true;
+}
+
+double DecimalValue(const DecimalParts& d) {
+    const std::string all = d.intDigits + d.fracDigits;
+    const size_t firstDigit = all.find_first_not_of('0');
+    if (firstDigit == std::string::npos) return 0.0;
+
+    const std::string number =
+        (d.intDigits.empty() ? "0" : d.intDigits) + "." + d.fracDigits + "e" + std::to_string(d.exp10);
+    double v = 0.0;
+    const auto res = std::from_chars(number.data(), number.data() + number.size(), v);
+    if (res.ec == std::errc::result_out_of_range) {
+        // Decimal exponent of the first significant digit decides overflow or underflow.
+        const long lead = static_cast<long>(d.intDigits.size()) - static_cast<long>(firstDigit) - 1 + d.exp10;
+        v = lead > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+    }
+    if (v == 0.0) return 0.0;
+    return d.negative ? -v : v;
+}
+
+}  // namespace
+
 // "&H" hexadecimal, "&O" or "&" octal: values up to &HFFFF are 16-bit signed
 // (&HFFFF = -1), up to &HFFFFFFFF 32-bit signed (&HFFFFFFFF = -1); a larger
 // value gives infinity, which overflows when stored. Decimal: an exponent
 // beyond the double range gives +-infinity (stored with Single(): Overflow),
 // one below it 0.
 double NumberValue(std::string_view text) {
-    std::string s;
-    for (const char c : text) {
-        if (c != ' ' && c != '\t' && c != '\n') s += c;
-    }
-    const size_t n = s.size();
-    size_t i = 0;
-    auto upper = [&](size_t k) {
-        if (k >= n) return '\0';
-        const char c = s[k];
-        return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-    };
-
-    if (n > 0 && s[0] == '&') {
-        i = 1;
-        unsigned base = 8;
-        if (upper(i) == 'H') {
-            base = 16;
-            ++i;
-        } else if (upper(i) == 'O') {
-            ++i;
-        }
-        std::uint64_t v = 0;
-        bool tooBig = false;
-        for (; i < n; ++i) {
-            const char c = upper(i);
-            unsigned digit = 0;
-            if (c >= '0' && c <= '9') {
-                digit = static_cast<unsigned>(c - '0');
-            } else if (base == 16 && c >= 'A' && c <= 'F') {
-                digit = static_cast<unsigned>(c - 'A' + 10);
-            } else {
-                break;
-            }
-            if (digit >= base) break;
-            v = v * base + digit;
-            if (v > 0xFFFFFFFFu) {
-                tooBig = true;
-                v = 0xFFFFFFFFu;  // keeps the loop from wrapping
-            }
-        }
-        if (tooBig) return std::numeric_limits<double>::infinity();
-        if (v <= 0xFFFFu)
-            return static_cast<double>(static_cast<std::int16_t>(static_cast<std::uint16_t>(v)));
-        return static_cast<double>(static_cast<std::int32_t>(static_cast<std::uint32_t>(v)));
-    }
-
-    bool negative = false;
-    if (i < n && (s[i] == '+' || s[i] == '-')) {
-        negative = s[i] == '-';
-        ++i;
-    }
-    std::string intDigits, fracDigits;
-    while (i < n && s[i] >= '0' && s[i] <= '9') intDigits += s[i++];
-    if (i < n && s[i] == '.') {
-        ++i;
-        while (i < n && s[i] >= '0' && s[i] <= '9') fracDigits += s[i++];
-    }
-    if (intDigits.empty() && fracDigits.empty()) return 0.0;
-
-    long exp10 = 0;
-    const char marker = upper(i);
-    if (marker == 'E' || marker == 'D') {
-        ++i;
-        bool expNegative = false;
-        if (i < n && (s[i] == '+' || s[i] == '-')) {
-            expNegative = s[i] == '-';
-            ++i;
-        }
-        while (i < n && s[i] >= '0' && s[i] <= '9') {
-            if (exp10 < 100000) exp10 = exp10 * 10 + (s[i] - '0');
-            ++i;
-        }
-        if (expNegative) exp10 = -exp10;
-    }
-
-    const std::string all = intDigits + fracDigits;
-    const size_t firstDigit = all.find_first_not_of('0');
-    if (firstDigit == std::string::npos) return 0.0;
-
-    const std::string number =
-        (intDigits.empty() ? "0" : intDigits) + "." + fracDigits + "e" + std::to_string(exp10);
-    double v = 0.0;
-    const auto res = std::from_chars(number.data(), number.data() + number.size(), v);
-    if (res.ec == std::errc::result_out_of_range) {
-        // Decimal exponent of the first significant digit decides overflow or underflow.
-        const long lead = static_cast<long>(intDigits.size()) - static_cast<long>(firstDigit) - 1 + exp10;
-        v = lead > 0 ? std::numeric_limits<double>::infinity() : 0.0;
-    }
-    if (v == 0.0) return 0.0;
-    return negative ? -v : v;
+    const std::string s = WithoutBlanks(text);
+    if (!s.empty() && s[0] == '&') return RadixValue(s);
+    DecimalParts d;
+    if (!ScanDecimal(s, d)) return 0.0;
+    return DecimalValue(d);
 }
 
 // Zones start every 14 columns: 1, 15, 29, 43, 57, 71. The next zone is the

@@ -106,7 +106,7 @@ Outcome ChangeNumberOfClasses(data::AppContext& ctx) {
     ui::DrawBox(ctx.con, 18, 43, 20, 55);
     s.Locate(19, 44);
     const std::string line = platform::LineInput(ctx.con, 11);
-    const std::int16_t v = line.empty() ? 0 : TypedCount(ctx, line);
+    const std::int16_t v = line.empty() ? std::int16_t{0} : TypedCount(ctx, line);
     if (v > 1) {
         st.ClassCount = v;
         return Outcome::Automatic;

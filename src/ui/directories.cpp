@@ -52,7 +52,7 @@ bool FileThere(const std::filesystem::path& p) {
 }  // namespace
 
 std::string FindIniFile(std::string_view shareDir) {
-    const std::string bare(kIniFileName);
+    std::string bare(kIniFileName);
     if (FileThere(bare) || shareDir.empty()) return bare;
     const std::string installed = JoinIniPath(shareDir, kIniFileName);
     return FileThere(installed) ? installed : bare;
