@@ -121,7 +121,7 @@ std::string LocaleToCp437(const std::string& text, const std::string& charset) {
 }
 
 std::string Cp437ToLocale(const std::string& cp437, const std::string& charset) {
-    const std::string utf8 = runtime::Utf8(cp437);
+    std::string utf8 = runtime::Utf8(cp437);
     if (IsUtf8(charset)) return utf8;
     return ConvertEach("UTF-8", charset, utf8, true);
 }
