@@ -7,6 +7,7 @@
 #include "shell/dispatcher.h"
 #include "stats/chi_square_command.h"
 #include "stats/class_table_command.h"
+#include "stats/core/distribution.h"
 #include "stats/fit_commands.h"
 #include "stats/ks_command.h"
 #include "stats/statistics_command.h"
@@ -47,7 +48,7 @@ std::vector<CheckItem> AutoExecuteItems(const data::AppContext& ctx) {
         return CheckItem{menu.MenuText[e], menu.HotKeys[e], row, col, state};
     };
     std::vector<CheckItem> items;
-    for (int k = 1; k <= 5; ++k) items.push_back(fromMenu(4, k, 7 + k, 20, kTicked));
+    for (int k = 1; k <= stats::kDistributionCount; ++k) items.push_back(fromMenu(4, k, 7 + k, 20, kTicked));
     items.push_back(fromMenu(5, 1, 14, 20, kTicked));
     items.push_back(fromMenu(5, 2, 14, 40, classFile ? kUnavailable : kTicked));
     items.push_back({"Analysis of Return Period", {1, 'A'}, 15, 16, kTicked});
@@ -103,7 +104,7 @@ std::string AutoExecute(data::AppContext& ctx, const StepObserver& afterStep) {
     }
 
     static constexpr const char* kFitSteps[] = {"", "Normal", "Log-Normal", "EV I", "PT III", "Log-PT III"};
-    for (int k = 1; k <= 5; ++k) {
+    for (int k = 1; k <= stats::kDistributionCount; ++k) {
         if (!ticked(k)) continue;
         RestoreLog(ctx);
         (void)stats::RunFit(ctx, k);

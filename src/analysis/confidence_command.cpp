@@ -8,6 +8,7 @@
 #include "platform/line_input.h"
 #include "runtime/cp437.h"
 #include "runtime/number_format.h"
+#include "stats/core/distribution.h"
 #include "ui/primitives.h"
 
 namespace analysis {
@@ -136,7 +137,8 @@ PeriodBlock BuildPeriodBlock(float t, const Moments& m, int n, double z, std::st
 ConfidenceReport BuildConfidenceReport(const Moments& m, int n, double c) {
     ConfidenceReport r;
     r.level = c;
-    for (int k = 1; k <= 5; ++k) r.titles[static_cast<size_t>(k - 1)] = kShortTitles[static_cast<size_t>(k)];
+    for (int k = 1; k <= stats::kDistributionCount; ++k)
+        r.titles[static_cast<size_t>(k - 1)] = kShortTitles[static_cast<size_t>(k)];
     r.titles[kLimitColumns - 1] = kBulletinTitle;
     r.heading = " Return T ";
     for (const std::string& t : r.titles) r.heading += " " + t;

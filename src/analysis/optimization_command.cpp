@@ -8,6 +8,7 @@
 #include "platform/console.h"
 #include "runtime/cp437.h"
 #include "runtime/number_format.h"
+#include "stats/core/distribution.h"
 #include "stats/test_summary.h"
 #include "ui/primitives.h"
 
@@ -20,7 +21,7 @@ using ui::Entry;
 
 namespace {
 
-constexpr int kListCount = 6;
+constexpr int kListCount = stats::kDistributionCount + 1;  // the distributions and OK
 
 const std::string& ItemText(const data::AppContext& ctx, int k) {
     return ctx.cfg.menu.MenuText[static_cast<size_t>(Entry(4, k))];
@@ -29,14 +30,14 @@ const std::string& ItemText(const data::AppContext& ctx, int k) {
 }  // namespace
 
 void PrintOptimizationWindow(runtime::Printer& out, const data::AnalysisState& st,
-                             const std::array<float, 6>& sse, const ui::MenuTable& menu) {
+                             const stats::ByDistribution<float>& sse, const ui::MenuTable& menu) {
     using runtime::Ink;
     out.OpenWindow(" Analysis of Optimization of Distribution ", 6, 1, 21, 80);
     DrawTestBlock(out, st, 8);
     out.SetInk(Ink::Normal);
     out.At(16, 5, runtime::Cp437("SSE Σ(O-R)² "));
-    std::array<bool, 6> fitted{};
-    for (int k = 1; k <= 5; ++k) {
+    stats::ByDistribution<bool> fitted{};
+    for (int k = 1; k <= stats::kDistributionCount; ++k) {
         const auto d = static_cast<size_t>(k);
         fitted[d] = IsFitted(st, k);
         out.SetInk(ColumnInk(st, k));
@@ -90,9 +91,9 @@ std::string OptimizationAnalysis(data::AppContext& ctx) {
     if (stats::SelectDistributions(ctx, " Optimization of Distribution ", items) != kListCount) return "";
 
     ui::ShowHint(ctx.con, " Now, anlysising the Optimization of Distribution. Please waitting ...");
-    std::array<float, 6> sse{};
+    stats::ByDistribution<float> sse{};
     const Moments m = StateMoments(st);
-    for (int k = 1; k <= 5; ++k) {
+    for (int k = 1; k <= stats::kDistributionCount; ++k) {
         if (items[static_cast<size_t>(k - 1)].state != ui::kTicked) continue;
         stats::BeginLogReport(ctx);
         Array<float> r(st.DataCount);

@@ -8,6 +8,7 @@
 
 #include "data/app_context.h"
 #include "runtime/printer.h"
+#include "stats/core/distribution.h"
 
 namespace analysis {
 
@@ -20,7 +21,7 @@ void PrintSseListing(runtime::Printer& out, std::string_view name, int count,
 // The window " Analysis of Optimization of Distribution ": the test results,
 // the SSE of each distribution (sse[1..5]) and the verdict.
 void PrintOptimizationWindow(runtime::Printer& out, const data::AnalysisState& st,
-                             const std::array<float, 6>& sse, const ui::MenuTable& menu);
+                             const stats::ByDistribution<float>& sse, const ui::MenuTable& menu);
 
 // The check list of the fitted distributions (not while the automatic
 // analysis runs), the listing of each ticked one written into the log behind

@@ -6,6 +6,7 @@
 #include "platform/line_input.h"
 #include "runtime/cp437.h"
 #include "runtime/number_format.h"
+#include "stats/core/distribution.h"
 #include "ui/primitives.h"
 
 namespace analysis {
@@ -33,7 +34,7 @@ std::string Cell(float v) { return v != 0 ? CellText("  ####.#####", v) : std::s
 // The five values of period t in the column colours, from the cursor on.
 void PrintValues(runtime::Printer& out, const data::AnalysisState& st, float t, const Moments& m,
                  runtime::ErrorTrap& trap) {
-    for (int k = 1; k <= 5; ++k) {
+    for (int k = 1; k <= stats::kDistributionCount; ++k) {
         const float x = ReturnPeriodValue(k, t, m, trap);
         out.SetInk(ColumnInk(st, k));
         out.Text(CellText(" ########.##", x));
@@ -65,7 +66,7 @@ TestResults StateTests(const data::AnalysisState& st) {
     t.ChiCritical2 = st.ChiCritical2;
     t.ChiCritical3 = st.ChiCritical3;
     t.KsCritical = st.KsCritical;
-    for (int k = 1; k <= 5; ++k) {
+    for (int k = 1; k <= stats::kDistributionCount; ++k) {
         t.ChiSquareValue[static_cast<size_t>(k)] = Element(st.ChiSquareValue, k);
         t.KsValue[static_cast<size_t>(k)] = Element(st.KsValue, k);
     }
@@ -82,7 +83,7 @@ void DrawTestBlock(runtime::Printer& out, const data::AnalysisState& st, int top
     using runtime::Ink;
     out.SetInk(Ink::Normal);
     out.At(top, 5, "Distribution");
-    for (int k = 1; k <= 5; ++k) {
+    for (int k = 1; k <= stats::kDistributionCount; ++k) {
         out.SetInk(ColumnInk(st, k));
         out.Text(FormatTemplate("  \\        \\", {std::string(kShortTitles[static_cast<size_t>(k)])}));
     }
@@ -90,7 +91,7 @@ void DrawTestBlock(runtime::Printer& out, const data::AnalysisState& st, int top
     auto row = [&](int r, int col, std::string_view label, auto value) {
         out.SetInk(Ink::Normal);
         out.At(r, col, label);
-        for (int k = 1; k <= 5; ++k) {
+        for (int k = 1; k <= stats::kDistributionCount; ++k) {
             out.SetInk(ColumnInk(st, k));
             out.Text(Cell(value(k)));
         }

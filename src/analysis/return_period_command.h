@@ -9,12 +9,13 @@
 #include "analysis/core/return_period.h"
 #include "data/app_context.h"
 #include "runtime/printer.h"
+#include "stats/core/distribution.h"
 
 namespace analysis {
 
 // Column titles of the five distributions, 10 characters each.
-inline constexpr std::array<const char*, 6> kShortTitles = {"",           "   Normal ", "Log-Normal",
-                                                            "    EV I  ", "   PT III ", "Log-PT III"};
+inline constexpr stats::ByDistribution<const char*> kShortTitles = {"",           "   Normal ", "Log-Normal",
+                                                                    "    EV I  ", "   PT III ", "Log-PT III"};
 
 // The moments of the state that the analyses use.
 [[nodiscard]] Moments StateMoments(const data::AnalysisState& st);

@@ -7,6 +7,7 @@
 
 #include "charts/core/chart_core.h"
 #include "platform/console.h"
+#include "stats/core/distribution.h"
 #include "ui/config.h"
 
 namespace charts {
@@ -16,7 +17,7 @@ namespace charts {
 // the distributions marked fitted (by distribution number 1..5). Returns 12 when confirmed
 // (OK, Enter), 0 after Esc; the colours and types changed stay in both cases.
 [[nodiscard]] std::int16_t GraphicColorSet(platform::Console& con, const ui::Config& cfg,
-                                           const std::array<bool, 6>& fitted, ChartSelection& states,
+                                           const stats::ByDistribution<bool>& fitted, ChartSelection& states,
                                            GraphicColors& colors, GraphicTypes& types);
 
 }  // namespace charts

@@ -57,13 +57,13 @@ public:
     void SetClassTableMade(bool on) { classTableMade_ = on; }
 
     // Distribution k (1..5) is fitted; any other k is not.
-    [[nodiscard]] bool Fitted(int k) const { return k >= 1 && k <= 5 && fitted_[static_cast<size_t>(k)]; }
+    [[nodiscard]] bool Fitted(int k) const { return stats::DistNumber(k) && fitted_[static_cast<size_t>(k)]; }
     void SetFitted(int k, bool on) {
-        if (k >= 1 && k <= 5) fitted_[static_cast<size_t>(k)] = on;
+        if (stats::DistNumber(k)) fitted_[static_cast<size_t>(k)] = on;
     }
     void ClearFitted() { fitted_ = {}; }
     // By distribution number; element 0 is unused.
-    [[nodiscard]] std::array<bool, 6> FittedSet() const { return fitted_; }
+    [[nodiscard]] stats::ByDistribution<bool> FittedSet() const { return fitted_; }
 
     [[nodiscard]] bool TestDone(TestRun t) const {
         return t == TestRun::ChiSquare ? chiDone_ : t == TestRun::Ks && ksDone_;
@@ -90,7 +90,7 @@ private:
     std::int16_t fitPending_ = 0;
     TestRun lastTest_ = TestRun::None;
     bool classTableMade_ = false;
-    std::array<bool, 6> fitted_{};
+    stats::ByDistribution<bool> fitted_{};
     bool chiDone_ = false;
     bool ksDone_ = false;
 };

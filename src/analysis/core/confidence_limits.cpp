@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "stats/core/distribution.h"
 #include "stats/core/frequency_factor.h"
 
 namespace analysis {
@@ -12,7 +13,7 @@ using runtime::Single;
 
 namespace {
 
-bool IsLog(int k) { return k == 2 || k == 5; }
+bool IsLog(int k) { return stats::UsesLogs(*stats::DistNumber(k)); }
 
 // The program's frequency factor of k at period t, with its derivative in
 // the skew for the Pearson ones.
@@ -23,25 +24,15 @@ struct Factor {
 };
 
 std::optional<Factor> FactorOf(int k, float t, const Moments& m) {
-    if (k < 1 || k > 5 || !(t > 1)) return std::nullopt;
+    if (!stats::DistNumber(k) || !(t > 1)) return std::nullopt;
     try {
+        const stats::Distribution d = DistributionOf(k, m);
         const float p = Single(1 / Num(t));
         Factor f;
-        switch (k) {
-            case 1:
-            case 2:
-                f.kf = stats::NormalDeviate(p);
-                break;
-            case 3:
-                f.kf = stats::GumbelFrequencyFactor(t);
-                break;
-            default: {
-                f.g = k == 4 ? m.CoefSkewness : m.LogCoefSkewness;
-                const float z = stats::NormalDeviate(p);
-                f.kf = stats::FrequencyFactorP3(z, static_cast<float>(f.g));
-                f.dkdg = stats::FrequencyFactorP3SkewDerivative(z, f.g);
-                break;
-            }
+        f.kf = stats::ReturnPeriodFactor(d, t, p);
+        if (stats::ParameterCount(d.Id) == 3) {
+            f.g = d.CoefSkewness;
+            f.dkdg = stats::FrequencyFactorP3SkewDerivative(stats::NormalDeviate(p), f.g);
         }
         return f;
     } catch (const RuntimeError&) {
@@ -51,20 +42,19 @@ std::optional<Factor> FactorOf(int k, float t, const Moments& m) {
 
 // The estimate and its spread in the space the limits are formed in.
 struct Location {
-    double centre = 0;  // mean + K s, of the logarithms for k 2 and 5
-    double scale = 0;   // s, of the logarithms for k 2 and 5
+    double centre = 0;  // mean + K s, of the logarithms for the log-based ones
+    double scale = 0;   // s, of the logarithms for the log-based ones
 };
 
 Location LocationOf(int k, float kf, const Moments& m) {
-    if (IsLog(k)) return {static_cast<double>(kf) * m.LogStdDev + m.LogMean, m.LogStdDev};
-    return {m.Mean + static_cast<double>(kf) * m.StdDev, m.StdDev};
+    const stats::Distribution d = DistributionOf(k, m);
+    return {d.Mean + static_cast<double>(kf) * d.StdDev, d.StdDev};
 }
 
 // The estimate as the return-period analysis computes and stores it.
 std::optional<double> Estimate(int k, float kf, const Moments& m) {
     try {
-        const Location l = LocationOf(k, kf, m);
-        return IsLog(k) ? Single(runtime::Exp(Num(l.centre))) : Single(Num(l.centre));
+        return stats::ValueOfFactor(DistributionOf(k, m), kf);
     } catch (const RuntimeError&) {
         return std::nullopt;
     }
@@ -172,7 +162,7 @@ std::vector<ConfidenceLimit> ConfidenceTable(const Moments& m, int n, double c,
     std::vector<ConfidenceLimit> table;
     const auto z = ConfidenceDeviate(c);
     if (!z) return table;
-    for (int k = 1; k <= 5; ++k)
+    for (int k = 1; k <= stats::kDistributionCount; ++k)
         for (const float t : periods)
             if (const auto l = KiteLimit(k, t, m, n, *z)) table.push_back(*l);
     for (const float t : periods)

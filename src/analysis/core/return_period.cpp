@@ -21,9 +21,7 @@ Moments ChooseMoments(stats::DataKind kind, const stats::StatSummary& dataStats,
     return {s->Mean, s->StdDev, s->CoefSkewness, s->LogMean, s->LogStdDev, s->LogCoefSkewness};
 }
 
-namespace {
-
-stats::Distribution Of(int k, const Moments& m) {
+stats::Distribution DistributionOf(int k, const Moments& m) {
     stats::StatSummary s;
     s.Mean = m.Mean;
     s.StdDev = m.StdDev;
@@ -34,11 +32,9 @@ stats::Distribution Of(int k, const Moments& m) {
     return stats::MakeDistribution(*stats::DistNumber(k), s, {}, 0);
 }
 
-}  // namespace
-
 float ReturnPeriodValue(int k, float t, const Moments& m, ErrorTrap& trap) {
     if (!stats::DistNumber(k)) return 0;
-    const stats::Distribution d = Of(k, m);
+    const stats::Distribution d = DistributionOf(k, m);
     float p = 0;
     float factor = 0;
     float value = 0;
@@ -50,7 +46,7 @@ float ReturnPeriodValue(int k, float t, const Moments& m, ErrorTrap& trap) {
 
 float ExpectedAtProbability(int k, float p, const Moments& m, ErrorTrap& trap) {
     if (!stats::DistNumber(k)) return 0;
-    const stats::Distribution d = Of(k, m);
+    const stats::Distribution d = DistributionOf(k, m);
     float factor = 0;
     float value = 0;
     trap.Run([&] { factor = stats::FrequencyFactor(d, p); });
@@ -88,8 +84,8 @@ bool IsCandidate(int k, const TestResults& tests) {
     return ksPassed && chiPassed;
 }
 
-Verdict OptimalDistribution(const std::array<float, 6>& sse, const std::array<bool, 6>& fitted,
-                            const TestResults& tests) {
+Verdict OptimalDistribution(const stats::ByDistribution<float>& sse,
+                            const stats::ByDistribution<bool>& fitted, const TestResults& tests) {
     Verdict v;
     for (int k = 1; k <= stats::kDistributionCount; ++k) {
         const auto d = static_cast<size_t>(k);

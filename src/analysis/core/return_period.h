@@ -8,6 +8,7 @@
 #include "runtime/error_trap.h"
 #include "runtime/num.h"
 #include "stats/core/data_kind.h"
+#include "stats/core/distribution.h"
 #include "stats/core/stat_summary.h"
 
 namespace analysis {
@@ -26,6 +27,10 @@ struct Moments {
 // those of classStats; any other kind gives zeros.
 [[nodiscard]] Moments ChooseMoments(stats::DataKind kind, const stats::StatSummary& dataStats,
                                     const stats::StatSummary& classStats);
+
+// Distribution k (1..kDistributionCount) over the six moments, for its
+// frequency factors and their values (no fitted parameters).
+[[nodiscard]] stats::Distribution DistributionOf(int k, const Moments& m);
 
 // The value of distribution k (1..5) for the return period t, in single
 // precision. A failing statement goes to `trap` and leaves its part 0;
@@ -49,9 +54,9 @@ struct Moments {
 struct TestResults {
     float ChiCritical2 = 0;
     float ChiCritical3 = 0;
-    std::array<float, 6> ChiSquareValue{};  // 1..5
+    stats::ByDistribution<float> ChiSquareValue{};
     float KsCritical = 0;
-    std::array<float, 6> KsValue{};  // 1..5
+    stats::ByDistribution<float> KsValue{};
 };
 
 // Distribution k passed the K-S test (a critical value and its own value, both
@@ -67,7 +72,8 @@ struct Verdict {
 
 // Among the fitted distributions with a non-zero SSE that are candidates,
 // the one with the smallest SSE; of equal SSEs the lower number.
-[[nodiscard]] Verdict OptimalDistribution(const std::array<float, 6>& sse, const std::array<bool, 6>& fitted,
+[[nodiscard]] Verdict OptimalDistribution(const stats::ByDistribution<float>& sse,
+                                          const stats::ByDistribution<bool>& fitted,
                                           const TestResults& tests);
 
 }  // namespace analysis

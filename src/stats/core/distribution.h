@@ -32,6 +32,10 @@ inline constexpr std::array<DistributionInfo, 5> kDistributions{{
 // The number of distributions; arrays indexed by distribution number hold one more.
 inline constexpr int kDistributionCount = static_cast<int>(kDistributions.size());
 
+// Values by distribution number 1..kDistributionCount; element 0 is unused.
+template <class T>
+using ByDistribution = std::array<T, kDistributionCount + 1>;
+
 // Distribution number k, 1..kDistributionCount.
 [[nodiscard]] constexpr int Number(Dist d) { return static_cast<int>(d); }
 [[nodiscard]] constexpr std::optional<Dist> DistNumber(int k) {
