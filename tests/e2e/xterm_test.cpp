@@ -1,0 +1,230 @@
+// The program in a real xterm on a virtual X display: keys typed through the
+// X keyboard (Alt as xterm sends it by default in a UTF-8 locale), the screen
+// read back from screenshots. Skipped where Xvfb, xterm, xdotool or xwd is
+// missing or no X server can start.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/temp_dir.h"
+#include "support/tmux_session.h"
+
+namespace {
+
+using testing_support::ShellQuote;
+using testing_support::WaitUntil;
+using namespace std::chrono_literals;
+
+struct Rgb {
+    int r, g, b;
+    friend auto operator<=>(const Rgb&, const Rgb&) = default;
+};
+using ColourCount = std::map<Rgb, long>;
+
+// The PC colours the screen is checked for: exact, since QUORV_COLOR forces direct colour.
+constexpr Rgb kBlue{0, 0, 170};    // menu bar and boxes (15 on 1)
+constexpr Rgb kCyan{0, 170, 170};  // hint line (10 on 3)
+constexpr Rgb kBrown{170, 85, 0};  // the selected menu name (0 on 6)
+
+bool Have(const char* tool) {
+    return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+std::uint32_t Big32(const std::string& d, size_t at) {
+    std::uint32_t v = 0;
+    for (size_t i = 0; i < 4; ++i) v = v << 8 | static_cast<unsigned char>(d[at + i]);
+    return v;
+}
+
+// The colours of a 24-bit XWD screenshot, pixel by pixel.
+ColourCount Colours(const std::string& xwd) {
+    ColourCount count;
+    if (xwd.size() < 100) return count;
+    const std::uint32_t headerSize = Big32(xwd, 0);
+    const std::uint32_t width = Big32(xwd, 16);
+    const std::uint32_t height = Big32(xwd, 20);
+    const std::uint32_t byteOrder = Big32(xwd, 28);
+    const std::uint32_t bitsPerPixel = Big32(xwd, 44);
+    const std::uint32_t bytesPerLine = Big32(xwd, 48);
+    const std::uint32_t colours = Big32(xwd, 76);
+    const size_t base = headerSize + colours * 12;
+    if (bitsPerPixel != 32 || xwd.size() < base + static_cast<size_t>(bytesPerLine) * height) return count;
+    for (std::uint32_t y = 0; y < height; ++y) {
+        for (std::uint32_t x = 0; x < width; ++x) {
+            const size_t at = base + static_cast<size_t>(y) * bytesPerLine + x * 4;
+            std::uint32_t p = 0;
+            for (size_t i = 0; i < 4; ++i) {
+                const auto byte = static_cast<std::uint32_t>(static_cast<unsigned char>(xwd[at + i]));
+                p |= byteOrder == 0 ? byte << (8 * i) : byte << (8 * (3 - i));
+            }
+            ++count[Rgb{static_cast<int>((p >> 16) & 255), static_cast<int>((p >> 8) & 255),
+                        static_cast<int>(p & 255)}];
+        }
+    }
+    return count;
+}
+
+pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& env) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        for (const auto& e : env) ::putenv(const_cast<char*>(e.c_str()));
+        ::setpgid(0, 0);
+        const int devnull = ::open("/dev/null", O_RDWR);
+        ::dup2(devnull, STDIN_FILENO);
+        ::dup2(devnull, STDOUT_FILENO);
+        ::dup2(devnull, STDERR_FILENO);
+        std::vector<char*> argv;
+        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        ::execvp(argv[0], argv.data());
+        ::_exit(127);
+    }
+    return pid;
+}
+
+void Stop(pid_t& pid) {
+    if (pid <= 0) return;
+    ::kill(-pid, SIGTERM);
+    int status = 0;
+    if (!WaitUntil([&] { return ::waitpid(pid, &status, WNOHANG) == pid; }, 3s)) {
+        ::kill(-pid, SIGKILL);
+        ::waitpid(pid, &status, 0);
+    }
+    pid = -1;
+}
+
+class Xterm : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* tool : {"Xvfb", "xterm", "xdotool", "xwd"})
+            if (!Have(tool)) GTEST_SKIP() << tool << " is not installed";
+        for (const char* f : {"examples/GUADALUP.DAT", "Quorv.INI"})
+            std::filesystem::copy_file(std::string(QUORV_SOURCE_DIR) + "/" + f,
+                                       dir_.Path() / std::filesystem::path(f).filename());
+        // Xvfb picks a free display and writes its number to the pipe.
+        std::array<int, 2> fds{-1, -1};
+        ASSERT_EQ(::pipe(fds.data()), 0);
+        xvfb_ = ::fork();
+        if (xvfb_ == 0) {
+            ::setpgid(0, 0);
+            ::close(fds[0]);
+            const int devnull = ::open("/dev/null", O_RDWR);
+            ::dup2(devnull, STDOUT_FILENO);
+            ::dup2(devnull, STDERR_FILENO);
+            const std::string fd = std::to_string(fds[1]);
+            ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "800x600x24", "-nolisten",
+                     "tcp", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(fds[1]);
+        std::string number;
+        pollfd p{fds[0], POLLIN, 0};
+        while (::poll(&p, 1, 5000) > 0) {
+            char c = 0;
+            if (::read(fds[0], &c, 1) != 1 || c == '\n') break;
+            number += c;
+        }
+        ::close(fds[0]);
+        if (number.empty()) GTEST_SKIP() << "no X server could start (Xvfb gave no display)";
+        display_ = ":" + number;
+    }
+    void TearDown() override {
+        Stop(xterm_);
+        Stop(xvfb_);
+    }
+
+    // xterm with its default key settings, plus `options`, running the program.
+    void StartXterm(const std::vector<std::string>& options, const std::string& args) {
+        std::vector<std::string> argv = {"xterm"};
+        argv.insert(argv.end(), options.begin(), options.end());
+        const std::string run = "cd " + ShellQuote(dir_.Path().string()) + " && " + ShellQuote(QUORV_BINARY) +
+                                " " + args + "; echo ended-$? > status";
+        argv.insert(argv.end(), {"-geometry", "80x25+0+0", "-e", "sh", "-c", run});
+        xterm_ =
+            Spawn(argv, {"DISPLAY=" + display_, "LANG=C.UTF-8", "LC_ALL=C.UTF-8", "QUORV_COLOR=truecolor"});
+        ASSERT_GT(xterm_, 0);
+        // The pointer over the window gives it the keyboard (no window manager).
+        ASSERT_TRUE(WaitUntil([&] { return Shot()[kBlue] > 5000; })) << "no menu bar in PC blue";
+        X("mousemove 200 150");
+    }
+    void X(const std::string& xdotool) {
+        (void)std::system(("DISPLAY=" + display_ + " xdotool " + xdotool).c_str());
+    }
+    ColourCount Shot() {
+        const auto file = dir_.Path() / "shot.xwd";
+        (void)std::system(
+            ("DISPLAY=" + display_ + " xwd -root -silent > " + ShellQuote(file.string())).c_str());
+        return Colours(ReadFile(file));
+    }
+    bool ShotShows(const std::function<bool(ColourCount&)>& test) {
+        return WaitUntil([&] {
+            ColourCount c = Shot();
+            return test(c);
+        });
+    }
+    void ExitThroughAltF4() {
+        X("key alt+F4");
+        ASSERT_TRUE(ShotShows([](ColourCount& c) { return c[kBrown] > 0; })) << "no exit question";
+        X("key alt+y");
+        EXPECT_TRUE(WaitUntil([&] { return ReadFile(dir_.Path() / "status") == "ended-0\n"; }));
+    }
+
+    testing_support::TempDir dir_;
+    std::string display_;
+    pid_t xvfb_ = -1;
+    pid_t xterm_ = -1;
+};
+
+// Default settings: Alt+S arrives as the meta bit in UTF-8 and opens the
+// menu (its name turns brown); the cells show the PC colours exactly.
+TEST_F(Xterm, AltOpensMenusInDefaultSettings) {
+    StartXterm({}, "GUADALUP.DAT");
+    ColourCount start = Shot();
+    EXPECT_GT(start[kCyan], 3000) << "hint line in PC cyan";
+    EXPECT_EQ(start[kBrown], 0);
+    X("key alt+s");
+    ASSERT_TRUE(ShotShows([](ColourCount& c) { return c[kBrown] > 100; })) << "Alt+S opened no menu";
+    X("key Escape");
+    ASSERT_TRUE(ShotShows([](ColourCount& c) { return c[kBrown] == 0; }));
+    ExitThroughAltF4();
+}
+
+// VT340 mode: the chart is a sixel picture over the whole window; a key
+// brings the text screen back.
+TEST_F(Xterm, ChartAsSixelInVt340Mode) {
+    StartXterm({"-ti", "vt340"}, "GUADALUP.DAT /A");
+    X("key space");  // the automatic analysis waits for a key
+    X("key alt+c");
+    ASSERT_TRUE(ShotShows([](ColourCount& c) { return c[kBrown] > 100; })) << "Alt+C opened no menu";
+    X("key Return");  // Frequency Chart
+    X("key Return");  // the Graphic Color Set dialog's defaults
+    ASSERT_TRUE(ShotShows([](ColourCount& c) { return c[kBlue] == 0 && c.size() > 6; })) << "no picture";
+    X("key space");
+    ASSERT_TRUE(ShotShows([](ColourCount& c) { return c[kBlue] > 5000; }))
+        << "the text screen did not return";
+    ExitThroughAltF4();
+}
+
+}  // namespace
