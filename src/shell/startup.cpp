@@ -7,6 +7,7 @@
 #include "runtime/cp437.h"
 #include "shell/dispatcher.h"
 #include "shell/exit.h"
+#include "shell/scroll_back.h"
 #include "ui/clock.h"
 #include "ui/directories.h"
 #include "ui/ini_file.h"
@@ -191,6 +192,7 @@ void RunProgram(data::AppContext& ctx, const std::vector<std::string>& args,
     hooks.ShowPendingResults = [&ctx] { ShowPendingResults(ctx); };
     hooks.ResultsShown = [&ctx] { ctx.state.Steps.SetLast(data::Step::None); };
     hooks.Trap = &ctx.trap;
+    hooks.OtherKey = [&ctx](const std::string& key) { return ScrollBackKey(ctx, key); };
     // A run-time error in the menus themselves (a bar drawn in a bad colour)
     // is reported and the loop starts again; only "Exit" leaves it.
     bool done = false;

@@ -95,8 +95,10 @@ void MainLoop(platform::Console& con, const Config& cfg, MenuHooks& hooks, std::
         } else {
             const int count = std::min(menu.MenuCount(), kMaxMainItems);
             bool passed = false;
+            bool taken = false;
             for (int i = 1; i <= count; ++i) {
                 if (menu.MenuKeyCode[Entry(i, 0)] != k) continue;
+                taken = true;
                 if (menu.MenuDisabled[Entry(i, 0)] != 0) {
                     if (++passes <= count) {
                         // The next slot to the right, wrapping from the last menu to menu 1.
@@ -111,6 +113,7 @@ void MainLoop(platform::Console& con, const Config& cfg, MenuHooks& hooks, std::
                 break;
             }
             if (!passed) passes = 0;
+            if (!taken && hooks.OtherKey) pending = hooks.OtherKey(k);
         }
 
         if (pending == "Exit") break;

@@ -23,6 +23,9 @@ struct MenuHooks {
     std::function<void()> ResultsShown;
     // Reports a colour statement of the menus that fails; without it the error propagates.
     runtime::ErrorTrap* Trap = nullptr;
+    // Offered every key of the main loop that opens no menu (PgUp, Home, ...);
+    // returns a key for the main loop to handle next, or "".
+    std::function<std::string(const std::string& key)> OtherKey = {};
 };
 
 // MenuKeyCode (main + 8 * sub) = the Alt code of the entry's hot letter, for
