@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/text_screen.h"
 
@@ -100,6 +101,12 @@ public:
     // Hands the terminal to an interactive program and takes it back.
     // Returns the program's exit status, or -1 when it could not be started.
     virtual int RunInteractive(const std::string& program) = 0;
+    // The same with arguments and with "NAME=value" entries added to the
+    // program's environment. A console that cannot pass them starts nothing.
+    virtual int RunInteractive(const std::string& program, const std::vector<std::string>& args,
+                               const std::vector<std::string>& env) {
+        return args.empty() && env.empty() ? RunInteractive(program) : -1;
+    }
 
     // True while a line field reads text: characters that terminals also
     // send for Alt + a letter (é, ó) are then that character.

@@ -52,10 +52,17 @@ public:
         ++rastersShown_;
         lastRaster_ = &raster;
     }
-    int RunInteractive(const std::string& program) override {
+    int RunInteractive(const std::string& program) override { return RunInteractive(program, {}, {}); }
+    int RunInteractive(const std::string& program, const std::vector<std::string>& args,
+                       const std::vector<std::string>& env) override {
         programsRun_.push_back(program);
-        return programStatus_;
+        return runner_ ? runner_(program, args, env) : programStatus_;
     }
+    // Runs the interactive programs for real (say, with a script as input);
+    // returns the status RunInteractive reports.
+    using Runner = std::function<int(const std::string& program, const std::vector<std::string>& args,
+                                     const std::vector<std::string>& env)>;
+    void SetRunner(Runner runner) { runner_ = std::move(runner); }
 
 private:
     static constexpr int kMaxExtraReads = 200;
@@ -67,6 +74,7 @@ private:
     const Raster* lastRaster_ = nullptr;
     std::vector<std::string> programsRun_;
     int programStatus_ = 0;
+    Runner runner_;
     std::function<void(const TextScreen&)> onKey_;
     // Polls that found no key since the last key was handed out; a waiting
     // loop polls many times per key, so only every few thousand counts as a read.

@@ -13,6 +13,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <ctime>
+#include <vector>
 
 #include "platform/glyphs.h"
 #include "platform/keys.h"
@@ -40,7 +41,8 @@ void FinishAtExit() {
 // In the forked child: default signals, the terminal as standard streams when
 // ours are redirected (inFd and outFd -1 when there is no terminal), then the
 // program. A failed exec reports its errno through errFd.
-[[noreturn]] void ExecInChild(const std::string& program, int inFd, int outFd, int errFd) {
+[[noreturn]] void ExecInChild(const std::string& program, const std::vector<std::string>& args,
+                              const std::vector<std::string>& env, int inFd, int outFd, int errFd) {
     for (int sig : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGWINCH, SIGSEGV, SIGABRT, SIGFPE, SIGBUS})
         ::signal(sig, SIG_DFL);
     // The program talks to the terminal even when our standard streams are redirected.
@@ -49,8 +51,11 @@ void FinishAtExit() {
         if (!::isatty(STDOUT_FILENO)) ::dup2(outFd, STDOUT_FILENO);
         if (!::isatty(STDERR_FILENO)) ::dup2(outFd, STDERR_FILENO);
     }
-    char* const argv[] = {const_cast<char*>(program.c_str()), nullptr};
-    ::execvp(program.c_str(), argv);
+    for (const auto& entry : env) ::putenv(const_cast<char*>(entry.c_str()));
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    ::execvp(program.c_str(), argv.data());
     const int err = errno;
     (void)!::write(errFd, &err, sizeof err);
     ::_exit(127);
@@ -335,7 +340,8 @@ void TerminalConsole::ShowPicture() {
     shownCursor_ = screen.CursorVisible();
 }
 
-int TerminalConsole::RunInteractive(const std::string& program) {
+int TerminalConsole::RunInteractive(const std::string& program, const std::vector<std::string>& args,
+                                    const std::vector<std::string>& env) {
     if (program.empty()) return -1;
     Present(true);
     guard_->Suspend();
@@ -354,7 +360,8 @@ int TerminalConsole::RunInteractive(const std::string& program) {
         const pid_t pid = ::fork();
         if (pid == 0) {
             ::close(errPipe[0]);
-            ExecInChild(program, guard_->IsTty() ? inFd_ : -1, guard_->IsTty() ? outFd_ : -1, errPipe[1]);
+            ExecInChild(program, args, env, guard_->IsTty() ? inFd_ : -1, guard_->IsTty() ? outFd_ : -1,
+                        errPipe[1]);
         }
         ::close(errPipe[1]);
         if (pid > 0) result = WaitForChild(pid, errPipe[0]);

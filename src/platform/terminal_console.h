@@ -42,7 +42,9 @@ public:
     double Now() override;
     void Present(bool force) override;
     void ShowRaster(const Raster& raster) override;
-    int RunInteractive(const std::string& program) override;
+    int RunInteractive(const std::string& program) override { return RunInteractive(program, {}, {}); }
+    int RunInteractive(const std::string& program, const std::vector<std::string>& args,
+                       const std::vector<std::string>& env) override;
 
     // Bytes written to the terminal so far.
     [[nodiscard]] std::uint64_t BytesWritten() const { return bytesWritten_; }

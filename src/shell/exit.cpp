@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "runtime/cp437.h"
+#include "shell/shell_session.h"
 #include "ui/dialogs.h"
 #include "ui/primitives.h"
 
@@ -74,8 +75,16 @@ std::string DosShell(data::AppContext& ctx) {
     s.ClsAll();
     s.PrintLine(" Type 'EXIT' to return to 'Quorvane'!");
     ctx.con.Present(true);
-    if (ctx.con.RunInteractive(UserShell()) < 0) {
+    const ShellSession session(UserShell());
+    if (ctx.con.RunInteractive(session.Program(), session.Arguments(), session.Environment()) < 0) {
         ctx.trap.Run([] { runtime::Raise(ErrorCode::IllegalFunctionCall); });
+        return "";
+    }
+    // A cd made in the shell stays in effect, as the listing of Open File shows.
+    if (const auto dir = session.LastDirectory()) {
+        if (::chdir(dir->c_str()) != 0) {
+            // Gone again since: the program stays where it was.
+        }
     }
     return "";
 }
