@@ -99,7 +99,9 @@ void DrawTestBlock(runtime::Printer& out, const data::AnalysisState& st, int top
     out.SetInk(Ink::Normal);
     out.At(top + 1, 25, "Reliability of Chi-Square = " + FormatNumber(st.ChiReliability));
     row(top + 2, 5, "  Observed  ", [&](int k) { return Element(st.ChiSquareValue, k); });
-    row(top + 3, 5, "  Critical  ", [&](int k) { return k <= 3 ? st.ChiCritical2 : st.ChiCritical3; });
+    row(top + 3, 5, "  Critical  ", [&](int k) {
+        return stats::ParameterCount(*stats::DistNumber(k)) == 2 ? st.ChiCritical2 : st.ChiCritical3;
+    });
     out.SetInk(Ink::Normal);
     out.At(top + 4, 27, "Reliability of K-S Test = " + FormatNumber(st.KsReliability));
     row(top + 5, 5, "  Observed  ", [&](int k) { return Element(st.KsValue, k); });

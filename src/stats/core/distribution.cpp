@@ -89,12 +89,9 @@ Num Pdf(const Distribution& d, float x) {
     const float z = Deviate(d, x);
     // dF/dx = phi(z) dz/dK dK/dx, with dK/dx = 1 / s, or 1 / (x s) in logs.
     Num scale = UsesLogs(d.Id) ? Num(x) * d.StdDev : Num(d.StdDev);
-    if (IsPearson(d.Id)) {
-        const float slope = FrequencyFactorP3Slope(z, d.CoefSkewness);
-        // Where Kite's polynomial falls the fitted CDF does not rise: no density there.
-        if (!(slope > 0)) runtime::Raise(runtime::ErrorCode::IllegalFunctionCall);
-        scale = scale * slope;
-    }
+    // Kite's slope is (k z + 1 - k^2)^2 with k = Cs / 6: never negative, 0 at
+    // one deviate, where the density has no value (a division by zero).
+    if (IsPearson(d.Id)) scale = scale * FrequencyFactorP3Slope(z, d.CoefSkewness);
     return Num(NormalPdf(z)) / scale;
 }
 

@@ -93,8 +93,7 @@ void EstimateParameters(Distribution& d, runtime::ErrorTrap& trap);
 
 // The density of x: the derivative of Cdf, with the exact standard normal
 // density in place of the derivative of its approximation. For the Pearson
-// ones it holds the factor dz/dK of the inverse frequency factor; where Kite's
-// polynomial does not rise there is none (an illegal function call).
+// ones it holds the factor dz/dK of the inverse frequency factor.
 [[nodiscard]] runtime::Num Pdf(const Distribution& d, float x);
 
 // The frequency factor K of the value exceeded with probability p.
