@@ -30,6 +30,28 @@ private:
 
 namespace {
 
+// Applies an editing key or a typed character to the field; false for any other key.
+bool EditKey(const std::string& key, size_t limit, std::string& text, size_t& cursor) {
+    if (key == keys::kBackspace) {
+        if (cursor > 0) text.erase(--cursor, 1);
+    } else if (key == keys::kDelete) {
+        if (cursor < text.size()) text.erase(cursor, 1);
+    } else if (key == keys::kLeft) {
+        if (cursor > 0) --cursor;
+    } else if (key == keys::kRight) {
+        if (cursor < text.size()) ++cursor;
+    } else if (key == keys::kHome) {
+        cursor = 0;
+    } else if (key == keys::kEnd) {
+        cursor = text.size();
+    } else if (key.size() == 1 && static_cast<unsigned char>(key[0]) >= 32 && key[0] != 127) {
+        if (text.size() < limit) text.insert(text.begin() + static_cast<std::ptrdiff_t>(cursor++), key[0]);
+    } else {
+        return false;
+    }
+    return true;
+}
+
 std::string ReadField(Console& con, int maxLength,
                       const std::function<void(const std::string& key)>& otherKey, const std::string& initial,
                       bool* cancelled) {
@@ -62,25 +84,9 @@ std::string ReadField(Console& con, int maxLength,
             s.Locate(row, col + static_cast<int>(text.size() < limit ? text.size() : limit));
             return text;
         }
-        if (key == keys::kBackspace) {
-            if (cursor > 0) text.erase(--cursor, 1);
-        } else if (key == keys::kDelete) {
-            if (cursor < text.size()) text.erase(cursor, 1);
-        } else if (key == keys::kLeft) {
-            if (cursor > 0) --cursor;
-        } else if (key == keys::kRight) {
-            if (cursor < text.size()) ++cursor;
-        } else if (key == keys::kHome) {
-            cursor = 0;
-        } else if (key == keys::kEnd) {
-            cursor = text.size();
-        } else if (key.size() == 1 && static_cast<unsigned char>(key[0]) >= 32 && key[0] != 127) {
-            if (text.size() < limit)
-                text.insert(text.begin() + static_cast<std::ptrdiff_t>(cursor++), key[0]);
-        } else if (otherKey && key.size() == 2 && key[0] == '\0') {
+        if (!EditKey(key, limit, text, cursor)) {
+            if (!otherKey || key.size() != 2 || key[0] != '\0') continue;
             otherKey(key);
-        } else {
-            continue;
         }
         redraw();
     }

@@ -72,6 +72,27 @@ void ToggleMark(platform::Console& con, const Colors& colors, CheckItem& it) {
     }
 }
 
+// Every item, unavailable ones in UnSelectColor, and the marks of the ticked ones.
+void DrawCheckList(platform::Console& con, const Colors& colors, const std::vector<CheckItem>& items,
+                   int cur) {
+    auto& screen = con.Screen();
+    const int count = static_cast<int>(items.size());
+    const auto item = [&](int i) -> const CheckItem& { return items[static_cast<size_t>(i - 1)]; };
+    for (int i = 1; i <= count; ++i) DrawCheckItem(con, colors, item(i), i == cur);
+    screen.Color(colors.UnSelectColor, colors.MenuBack);
+    for (int i = 1; i <= count; ++i) {
+        if (item(i).state != kUnavailable) continue;
+        screen.Locate(item(i).row, item(i).col);
+        screen.PrintLine(item(i).text);
+    }
+    screen.Color(colors.MenuFore, colors.MenuBack);
+    for (int i = 1; i < count; ++i) {
+        if (item(i).state != kTicked) continue;
+        screen.Locate(item(i).row, item(i).col - 2);
+        screen.Print("*");
+    }
+}
+
 }  // namespace
 
 std::int16_t ChooseButton(platform::Console& con, const Colors& colors, int row,
@@ -129,25 +150,12 @@ std::string AskYesNo(platform::Console& con, const Colors& colors, const YesNoQu
 
 std::int16_t CheckList(platform::Console& con, const Colors& colors, std::vector<CheckItem>& items,
                        std::int16_t current) {
-    auto& screen = con.Screen();
     const int count = static_cast<int>(items.size());
     if (count == 0) return 0;
     int cur = std::clamp<int>(current, 1, count);
     const auto item = [&](int i) -> CheckItem& { return items[static_cast<size_t>(i - 1)]; };
 
-    for (int i = 1; i <= count; ++i) DrawCheckItem(con, colors, item(i), i == cur);
-    screen.Color(colors.UnSelectColor, colors.MenuBack);
-    for (int i = 1; i <= count; ++i) {
-        if (item(i).state != kUnavailable) continue;
-        screen.Locate(item(i).row, item(i).col);
-        screen.PrintLine(item(i).text);
-    }
-    screen.Color(colors.MenuFore, colors.MenuBack);
-    for (int i = 1; i < count; ++i) {
-        if (item(i).state != kTicked) continue;
-        screen.Locate(item(i).row, item(i).col - 2);
-        screen.Print("*");
-    }
+    DrawCheckList(con, colors, items, cur);
 
     // Moves the selection over the available items; after a full turn
     // without one it stays where it started.
