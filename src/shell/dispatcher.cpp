@@ -5,6 +5,7 @@
 #include "analysis/optimization_command.h"
 #include "analysis/return_period_command.h"
 #include "charts/chart_commands.h"
+#include "charts/probability_chart.h"
 #include "data/report_delivery.h"
 #include "shell/exit.h"
 #include "stats/chi_square_command.h"
@@ -102,6 +103,8 @@ std::string Dispatch(data::AppContext& ctx, int menu, int item) {
             return charts::FrequencyChart(ctx);
         case 62:
             return charts::CumulativeChart(ctx);
+        case 63:
+            return charts::ProbabilityPlot(ctx);
         case 71:
             return analysis::AutoExecute(ctx);
         case 72:

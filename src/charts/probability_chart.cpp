@@ -1,0 +1,250 @@
+#include "charts/probability_chart.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "analysis/core/confidence_limits.h"
+#include "charts/chart_screen.h"
+#include "runtime/number_format.h"
+
+namespace charts {
+
+namespace {
+
+constexpr int kCurveSteps = 300;
+constexpr std::uint16_t kGridPattern = 0x8888;
+constexpr int kPeriodRow = 54;
+constexpr int kExceedanceRow = 56;
+constexpr int kPaperRow = 58;
+constexpr int kTitleRow = 2;
+constexpr int kBandRow = 4;
+
+// Text centred on pixel column x of a text row, kept on the screen.
+void PrintCentred(platform::Raster& raster, int row, double x, const std::string& text, int color) {
+    int col = static_cast<int>(std::lround(x / 8.0)) + 1 - static_cast<int>(text.size()) / 2;
+    col = std::clamp(col, 1, platform::kRasterTextCols - static_cast<int>(text.size()) + 1);
+    if (raster.Locate(row, col)) raster.Print(text, color);
+}
+
+// A number in at most `width` characters: the free form, or three figures.
+std::string ShortNumber(double v, size_t width) {
+    std::string s = runtime::NumberText(static_cast<float>(v));
+    while (!s.empty() && s.front() == ' ') s.erase(s.begin());
+    if (s.size() <= width) return s;
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.3g", v);
+    return buf;
+}
+
+std::string FileName(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+void DrawFrameAndAxes(platform::Raster& raster, const ProbabilityInputs& in, const ProbabilityFrame& f) {
+    raster.Box(f.left, f.top, f.right, f.bottom, in.axisColor);
+    const ValueAxis& v = f.values;
+    for (int i = 0;; ++i) {
+        const double value = v.lo + i * v.step;
+        if (value > v.hi + v.step * 1e-6) break;
+        const double y = f.PixelY(value);
+        raster.Line(f.left - 4, y, f.left, y, in.axisColor);
+        if (in.axisMode == 1) raster.Line(f.right, y, f.right + 4, y, in.axisColor);
+        if (in.axisMode == 2) raster.Line(f.left, y, f.right, y, in.axisColor, kGridPattern);
+        const std::string text = ShortNumber(value, 7);
+        const int row = static_cast<int>(std::floor(y / 8.0)) + 1;
+        if (raster.Locate(row, 8 - static_cast<int>(text.size()))) raster.Print(text, in.textColor);
+    }
+    for (const float t : kPlotPeriods) {
+        const double x = f.PixelX(PeriodX(in.paper, t));
+        raster.Line(x, f.bottom, x, f.bottom + 4, in.axisColor);
+        if (in.axisMode == 1) raster.Line(x, f.top - 4, x, f.top, in.axisColor);
+        if (in.axisMode == 2) raster.Line(x, f.top, x, f.bottom, in.axisColor, kGridPattern);
+        PrintCentred(raster, kPeriodRow, x, ShortNumber(t, 4), in.textColor);
+        PrintCentred(raster, kExceedanceRow, x, ShortNumber(100.0 / t, 4), in.textColor);
+    }
+    if (raster.Locate(kPeriodRow, 1)) raster.Print("T Years", in.textColor);
+    if (raster.Locate(kExceedanceRow, 1)) raster.Print("Exc. %", in.textColor);
+    PrintCentred(raster, kPaperRow, (f.left + f.right) / 2.0,
+                 in.paper == ProbabilityPaper::Normal ? "Normal probability scale" : "Gumbel reduced variate",
+                 in.textColor);
+}
+
+// A polyline over the frame's width through value(x); gaps where it has
+// none. A dashed one draws two segments of every four (a line pattern would
+// start afresh with each of the short segments).
+template <class Value>
+void DrawPaperCurve(platform::Raster& raster, const ProbabilityFrame& f, int color, std::uint16_t pattern,
+                    bool dashed, Value value) {
+    std::optional<double> y0;
+    double px0 = 0;
+    for (int i = 0; i <= kCurveSteps; ++i) {
+        const double x = f.x0 + (f.x1 - f.x0) * i / kCurveSteps;
+        const std::optional<double> v = value(x);
+        const double px = f.PixelX(x);
+        std::optional<double> y1;
+        if (v && std::isfinite(*v)) y1 = f.PixelY(*v);
+        if (y0 && y1 && (!dashed || (i / 2) % 2 == 0)) raster.Line(px0, *y0, px, *y1, color, pattern);
+        y0 = y1;
+        px0 = px;
+    }
+}
+
+}  // namespace
+
+int CurveNumber(std::string_view name) {
+    const auto d = CurveDistribution(name);
+    return d ? stats::Number(*d) : 0;
+}
+
+std::optional<double> CurveValue(int k, const ProbabilityInputs& in, double x) {
+    const double f = PaperF(in.paper, x);
+    if (!(f > 0 && f < 1)) return std::nullopt;
+    const double t = 1 / (1 - f);
+    if (!(t > 1) || t > 1e7) return std::nullopt;
+    runtime::RecordingTrap trap;
+    const float v = analysis::ReturnPeriodValue(k, static_cast<float>(t), in.moments, trap);
+    if (!trap.codes.empty()) return std::nullopt;
+    return v;
+}
+
+ProbabilityFrame PlanProbabilityPlot(const ProbabilityInputs& in) {
+    ProbabilityFrame f = MakeProbabilityFrame(in.paper, in.points, {});
+    std::vector<double> values;
+    for (int i = 1; i <= in.curves.count; ++i) {
+        const int k = CurveNumber(in.curves.names[static_cast<size_t>(i)]);
+        if (const auto v = CurveValue(k, in, f.x1)) values.push_back(*v);
+        if (in.points.empty())
+            if (const auto v = CurveValue(k, in, f.x0)) values.push_back(*v);
+    }
+    const auto z = analysis::ConfidenceDeviate(in.level);
+    if (in.band != 0 && z)
+        if (const auto l =
+                analysis::KiteLimit(in.band, kPlotPeriods[std::size(kPlotPeriods) - 1], in.moments, in.n, *z))
+            values.push_back(l->upper);
+    return MakeProbabilityFrame(in.paper, in.points, values);
+}
+
+void DrawProbabilityPlot(platform::Raster& raster, const ProbabilityInputs& in) {
+    const ProbabilityFrame f = PlanProbabilityPlot(in);
+    raster.ViewReset();
+    raster.WindowReset();
+    PrintCentred(raster, kTitleRow, 320, in.title, in.textColor);
+    DrawFrameAndAxes(raster, in, f);
+
+    raster.View(f.left, f.top, f.right, f.bottom, -1, -1, true);
+    const auto z = analysis::ConfidenceDeviate(in.level);
+    if (in.band != 0 && z) {
+        // The band in the colour of its curve (the legend's when not ticked).
+        int color = in.curves.colors[0];
+        for (int i = 1; i <= in.curves.count; ++i)
+            if (CurveNumber(in.curves.names[static_cast<size_t>(i)]) == in.band)
+                color = in.curves.colors[static_cast<size_t>(i)];
+        for (const bool upper : {false, true})
+            DrawPaperCurve(
+                raster, f, color, platform::kSolidPattern, true, [&](double x) -> std::optional<double> {
+                    const double p = PaperF(in.paper, x);
+                    if (!(p > 0 && p < 1)) return std::nullopt;
+                    const auto l =
+                        analysis::KiteLimit(in.band, static_cast<float>(1 / (1 - p)), in.moments, in.n, *z);
+                    if (!l) return std::nullopt;
+                    return upper ? l->upper : l->lower;
+                });
+    }
+    for (int i = 1; i <= in.curves.count; ++i) {
+        const auto e = static_cast<size_t>(i);
+        const int k = CurveNumber(in.curves.names[e]);
+        const std::uint16_t pattern =
+            in.curves.types[0] != 0 ? LinePattern(in.curves.types[e]) : platform::kSolidPattern;
+        DrawPaperCurve(raster, f, in.curves.colors[e], pattern, false,
+                       [&](double x) { return CurveValue(k, in, x); });
+    }
+    for (const PlotPoint& p : in.points) {
+        const double x = f.PixelX(p.x);
+        const double y = f.PixelY(p.value);
+        raster.FilledBox(x - 1, y - 1, x + 1, y + 1, in.pointColor);
+    }
+    raster.ViewReset();
+    if (in.band != 0 && z) {
+        const std::string name(kCurveNames[static_cast<size_t>(in.band)]);
+        const std::string text = "Band: " + ShortNumber(in.level * 100, 6) + " % confidence limits of " +
+                                 name.substr(name.find_first_not_of(' '));
+        if (raster.Locate(kBandRow, f.left / 8 + 1)) raster.Print(text, in.textColor);
+    }
+    if (in.legend)
+        DrawLegend(raster, f.left + 8, f.top + 8, f.left + 133, in.curves.count * 8 + f.top + 12, in.curves);
+}
+
+ProbabilityInputs ProbabilityInputsOf(const data::AppContext& ctx, const CurveList& curves, bool legend) {
+    const auto& st = ctx.state;
+    const auto& colors = ctx.cfg.colors;
+    ProbabilityInputs in;
+    in.paper = PaperOf(ctx.cfg.options.ProbabilityPaper);
+    in.formula = stats::ParsePlottingFormula(ctx.cfg.options.PlottingPosition)
+                     .value_or(stats::PlottingFormula::Weibull);
+    in.moments = analysis::ChooseMoments(st.Kind, st.DataStats, st.ClassStats);
+    in.n = st.DataCount;
+    in.curves = curves;
+    in.legend = legend;
+    in.textColor = colors.GraphicColor[kTextNumber];
+    in.axisColor = colors.GraphicColor[kAxis];
+    in.pointColor = colors.GraphicColor[kBox];
+    in.axisMode = static_cast<std::int16_t>(LinePattern(colors.GraphicType[kAxis]));
+    in.title = "Probability Plot of " + FileName(st.DataFileName) + " (" +
+               std::string(stats::PlottingFormulaName(in.formula)) + " plotting positions)";
+
+    if (stats::HoldsValues(st.Kind)) {
+        std::vector<float> sorted;
+        for (int i = 1; i <= st.DataCount && i <= st.SortedData.Upper(); ++i)
+            sorted.push_back(st.SortedData(i));
+        in.points = ObservationPoints(in.paper, in.formula, sorted);
+    } else if (st.Kind == stats::DataKind::Class) {
+        // A class file: each upper class bound at its cumulative share.
+        for (int i = 1; i < st.ClassCount && i <= st.ClassCumPercent.Upper() && i <= st.ClassBound.Upper();
+             ++i) {
+            const double f = st.ClassCumPercent(i) / 100.0;
+            if (f > 0 && f < 1) in.points.push_back({PaperX(in.paper, f), st.ClassBound(i)});
+        }
+    }
+
+    // The band: of the only curve ticked, else of the optimal distribution.
+    if (curves.count == 1) {
+        in.band = CurveNumber(curves.names[1]);
+    } else {
+        runtime::RecordingTrap trap;
+        std::array<float, 6> sse{};
+        std::array<bool, 6> fitted{};
+        runtime::Array<float> r(st.DataCount);
+        runtime::Array<float> e(st.DataCount);
+        for (int k = 1; k <= 5; ++k) {
+            fitted[static_cast<size_t>(k)] = st.Steps.Fitted(k);
+            if (fitted[static_cast<size_t>(k)])
+                sse[static_cast<size_t>(k)] =
+                    analysis::ComputeSse(k, st.Kind, in.moments, st.SortedData, r, e, trap);
+        }
+        analysis::TestResults tests;
+        tests.ChiCritical2 = st.ChiCritical2;
+        tests.ChiCritical3 = st.ChiCritical3;
+        tests.KsCritical = st.KsCritical;
+        for (int k = 1; k <= 5; ++k) {
+            const auto d = static_cast<size_t>(k);
+            if (k <= st.ChiSquareValue.Upper()) tests.ChiSquareValue[d] = st.ChiSquareValue(k);
+            if (k <= st.KsValue.Upper()) tests.KsValue[d] = st.KsValue(k);
+        }
+        in.band = analysis::OptimalDistribution(sse, fitted, tests).best;
+    }
+    return in;
+}
+
+std::string ProbabilityPlot(data::AppContext& ctx) {
+    Chart chart;
+    chart.pngPrefix = "PROB";
+    if (!OpenChart(ctx, chart)) return "";
+    auto& raster = ctx.con.Graphics();
+    const ProbabilityInputs in = ProbabilityInputsOf(ctx, chart.curves, chart.selection[kTextBox] == kChosen);
+    DrawProbabilityPlot(raster, in);
+    return CloseChart(ctx, chart);
+}
+
+}  // namespace charts

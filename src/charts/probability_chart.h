@@ -1,0 +1,56 @@
+// The probability plot: the observations at their plotting positions on
+// probability paper with the quantile curves of the ticked distributions,
+// the confidence band of one of them, a return-period axis and a title.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "analysis/core/return_period.h"
+#include "charts/core/chart_core.h"
+#include "charts/core/probability_plot.h"
+#include "data/app_context.h"
+#include "platform/raster.h"
+
+namespace charts {
+
+// What the plot is drawn from.
+struct ProbabilityInputs {
+    ProbabilityPaper paper = ProbabilityPaper::Gumbel;
+    stats::PlottingFormula formula = stats::PlottingFormula::Weibull;
+    std::vector<PlotPoint> points;  // the observations (or class bounds) on the paper
+    analysis::Moments moments;
+    int n = 0;  // the number of values, for the confidence band
+    CurveList curves;
+    int band = 0;  // the distribution whose band is drawn; 0: none
+    double level = 0.9;
+    std::string title;
+    int textColor = 15;
+    int axisColor = 7;
+    int pointColor = 7;
+    int axisMode = 2;  // 0 ticks, 1 ticks on both sides, 2 grid
+    bool legend = true;
+};
+
+// The distribution number (1..5) a curve name stands for; 0 for none.
+[[nodiscard]] int CurveNumber(std::string_view name);
+
+// The value of distribution k at the paper coordinate x (the return-period
+// value of the frequency-factor method); nullopt where it has none.
+[[nodiscard]] std::optional<double> CurveValue(int k, const ProbabilityInputs& in, double x);
+
+// The frame the plot takes for these inputs.
+[[nodiscard]] ProbabilityFrame PlanProbabilityPlot(const ProbabilityInputs& in);
+
+// Draws the whole plot onto the raster (screen pixels, clipped to the frame
+// where it plots).
+void DrawProbabilityPlot(platform::Raster& raster, const ProbabilityInputs& in);
+
+// The inputs from the state, the options and the chart's selection.
+[[nodiscard]] ProbabilityInputs ProbabilityInputsOf(const data::AppContext& ctx, const CurveList& curves,
+                                                    bool legend);
+
+// The chart command: the element dialog, the plot, a key. Returns "".
+std::string ProbabilityPlot(data::AppContext& ctx);
+
+}  // namespace charts

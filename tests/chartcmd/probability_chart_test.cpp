@@ -1,0 +1,108 @@
+#include "charts/probability_chart.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "analysis/core/confidence_limits.h"
+#include "chart_fixture.h"
+
+namespace charts {
+namespace {
+
+namespace keys = platform::keys;
+
+// Five observations 10..50 and the fixture's moments; Normal fitted.
+struct ProbabilityTest : chart_fixture::Fixture, testing::Test {
+    ProbabilityTest() {
+        state.DataCount = 5;
+        state.SortedData.Redim(5);
+        state.SortedData(0) = 5;
+        for (int i = 1; i <= 5; ++i) state.SortedData(i) = 10.0f * static_cast<float>(i);
+        Fit({1});
+    }
+    std::string Plot(std::vector<std::string> dialogKeys = {keys::kEnter}) {
+        dialogKeys.push_back("x");
+        con.Type(dialogKeys);
+        return ProbabilityPlot(ctx);
+    }
+    // The inputs and frame the chart drew with.
+    ProbabilityFrame Frame(const CurveList& curves) {
+        return PlanProbabilityPlot(ProbabilityInputsOf(ctx, curves, false));
+    }
+    CurveList OnlyNormal() {
+        CurveList c;
+        c.count = 1;
+        c.names[1] = "Normal";
+        return c;
+    }
+    // Pixels of colour c within a pixels of (x, y).
+    int Near(double x, double y, int c, int a = 1) {
+        const int px = static_cast<int>(std::lround(x));
+        const int py = static_cast<int>(std::lround(y));
+        return Count(px - a, py - a, px + a, py + a, c);
+    }
+};
+
+TEST_F(ProbabilityTest, PointsCurveAndBandWhereTheyBelong) {
+    ASSERT_EQ(Plot(), "");
+    EXPECT_EQ(con.RastersShown(), 1);
+    EXPECT_TRUE(trap.codes.empty());
+    const ProbabilityFrame f = Frame(OnlyNormal());
+    EXPECT_EQ(Px(f.left, 200), Color(kAxis)) << "the frame";
+    EXPECT_EQ(Px(f.right, 200), Color(kAxis)) << "the frame";
+
+    // The observations at their Weibull positions i / 6, in the box colour.
+    for (int i = 1; i <= 5; ++i) {
+        const double x = f.PixelX(PaperX(ProbabilityPaper::Gumbel, i / 6.0));
+        EXPECT_EQ(Px(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(f.PixelY(10.0 * i)))),
+                  Color(kBox))
+            << i;
+    }
+    // The Normal curve passes through its 100-year value, the band (the only
+    // curve ticked) through the limits of that value.
+    const double x100 = f.PixelX(PeriodX(ProbabilityPaper::Gumbel, 100));
+    analysis::Moments m = analysis::ChooseMoments(state.Kind, state.DataStats, state.ClassStats);
+    runtime::RecordingTrap t;
+    const float v100 = analysis::ReturnPeriodValue(1, 100, m, t);
+    EXPECT_GT(Near(x100, f.PixelY(v100), Color(1)), 0);
+    const auto l = analysis::KiteLimit(1, 100, m, 5, *analysis::ConfidenceDeviate(0.9));
+    ASSERT_TRUE(l.has_value());
+    // (The band is dashed: a few pixels either side hold a dash.)
+    EXPECT_GT(Near(x100, f.PixelY(l->upper), Color(1), 4), 0);
+    EXPECT_GT(Near(x100, f.PixelY(l->lower), Color(1), 4), 0);
+    EXPECT_EQ(Near(x100, (f.PixelY(l->lower) + f.PixelY(v100)) / 2, Color(1), 0), 0);
+
+    // The tick of T = 100 stands under the frame at its place; none beside it.
+    const int axis = Color(kAxis);
+    EXPECT_EQ(Px(static_cast<int>(std::lround(x100)), f.bottom + 3), axis);
+    EXPECT_NE(Px(static_cast<int>(std::lround(x100)) + 3, f.bottom + 3), axis);
+    // Its label on the return-period row, the title on row 2.
+    EXPECT_GT(InCell(54, static_cast<int>(std::lround(x100 / 8)) + 1, Color(kTextNumber)), 0);
+    EXPECT_GT(Count(0, 8, 639, 15, Color(kTextNumber)), 0);
+}
+
+TEST_F(ProbabilityTest, NormalPaperMovesTheReturnPeriods) {
+    cfg.options.ProbabilityPaper = "Normal";
+    ASSERT_EQ(Plot(), "");
+    const ProbabilityFrame f = Frame(OnlyNormal());
+    EXPECT_EQ(f.x0, -3);
+    // On normal paper the Normal curve is a straight line: its 2- and
+    // 100-year values and a value between lie on one line.
+    for (const double t : {2.0, 10.0, 100.0}) {
+        const double x = f.PixelX(PeriodX(ProbabilityPaper::Normal, t));
+        EXPECT_EQ(Px(static_cast<int>(std::lround(x)), f.bottom + 3), Color(kAxis)) << t;
+    }
+}
+
+TEST_F(ProbabilityTest, LogCurvesSkipWhatTheyCannotDraw) {
+    Fit({2, 5});
+    state.DataStats.LogMean = 95;                                  // e^95 beyond the single range
+    ASSERT_EQ(Plot({chart_fixture::Alt('t'), keys::kEnter}), "");  // without the legend
+    EXPECT_TRUE(trap.codes.empty());
+    EXPECT_EQ(Count(64, 40, 623, 415, Color(2)), 0) << "no Log-Normal curve";
+    EXPECT_GT(Count(64, 40, 623, 415, Color(1)), 0) << "the Normal curve still drawn";
+}
+
+}  // namespace
+}  // namespace charts
