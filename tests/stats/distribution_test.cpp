@@ -75,6 +75,19 @@ TEST(Distributions, TableIsTheOneList) {
     EXPECT_FALSE(stats::DistNumber(6));
 }
 
+// The one rule of the moments a fit works from.
+TEST(Distributions, FitMomentsByDataKind) {
+    const stats::StatSummary values, classes;
+    using K = stats::DataKind;
+    const std::pair<K, const stats::StatSummary*> cases[] = {{K::None, &values},
+                                                             {K::Sample, &values},
+                                                             {K::Population, &values},
+                                                             {K::Class, &classes},
+                                                             {K::Other, nullptr}};
+    for (const auto& [kind, want] : cases)
+        EXPECT_EQ(stats::FitMoments(kind, values, classes), want) << static_cast<int>(kind);
+}
+
 // Over every distribution: the CDF rises and inverts the quantile, the
 // log-based ones refuse x <= 0, and the value of the frequency factor is
 // the quantile of the distribution the printed parameters describe.
