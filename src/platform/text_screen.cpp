@@ -61,6 +61,7 @@ void TextScreen::Locate(int row, int col) {
 }
 
 void TextScreen::ScrollUp() {
+    if (scrollObserver_) scrollObserver_(active_, top_);
     auto& page = pages_[static_cast<size_t>(active_)];
     std::copy(page.begin() + top_ * kCols, page.begin() + bottom_ * kCols, page.begin() + (top_ - 1) * kCols);
     std::fill(page.begin() + (bottom_ - 1) * kCols, page.begin() + bottom_ * kCols, Cell{' ', attr_});

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -87,6 +88,12 @@ public:
     // or the page written to: equal values mean an untouched screen state.
     [[nodiscard]] std::uint64_t StateGeneration() const { return state_; }
 
+    // Called with the page and the first row of the text window just before
+    // a scroll pushes that row out, so a reader can keep what scrolled away.
+    void SetScrollObserver(std::function<void(int page, int row)> observer) {
+        scrollObserver_ = std::move(observer);
+    }
+
     // Cursor shape for presenters: shown or hidden.
     void SetCursorVisible(bool visible) {
         cursorVisible_ = visible;
@@ -114,6 +121,7 @@ private:
     int active_ = 0;
     int visual_ = 0;
     bool cursorVisible_ = true;
+    std::function<void(int, int)> scrollObserver_;
     std::uint64_t generation_ = 0;
     std::uint64_t state_ = 0;
     void Changed() {

@@ -1,0 +1,154 @@
+#include "data/report_delivery.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/keys.h"
+#include "statcmd_fixture.h"
+#include "stats/statistics_command.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::keys::kBackspace;
+using platform::keys::kEnter;
+using platform::keys::kEsc;
+using statcmd_fixture::Alt;
+using statcmd_fixture::Fixture;
+
+std::string Read(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+struct Delivery : Fixture {
+    Delivery() {
+        LoadValues("Sample", {"1", "2", "3", "4", "5"});
+        ctx.Out().Line("a line of the log");
+        proposal = (dir.Path() / "values.TXT").string();
+    }
+    // Rows 18 and 11 at every key wait: the name field and a message.
+    std::vector<std::string> Watch() {
+        con.OnKey([this](const platform::TextScreen&) {
+            fields.push_back(Trimmed(18));
+            messages.push_back(Trimmed(11));
+            questions.push_back(Trimmed(17));
+        });
+        return {};
+    }
+    std::string proposal;
+    std::vector<std::string> fields, messages, questions;
+};
+
+// Save Log asks the name in a field that proposes the data file's name with
+// .TXT beside it; Enter writes the whole session log there.
+TEST(SaveLog, NameFieldProposesTheDataFileNameAndWrites) {
+    Delivery f;
+    (void)f.Watch();
+    f.con.Type({kEnter, "x"});
+    EXPECT_EQ(data::SaveLogCommand(f.ctx), "");
+    ASSERT_GE(f.fields.size(), 2u);
+    EXPECT_NE(f.fields[0].find(" File Name : "), std::string::npos);
+    EXPECT_NE(f.fields[0].find(f.proposal), std::string::npos) << f.fields[0];
+    EXPECT_NE(f.messages[1].find("Report written to " + f.proposal), std::string::npos) << f.messages[1];
+    const std::string text = Read(f.proposal);
+    EXPECT_EQ(text.rfind("Quorvane 0.53\n", 0), 0u);
+    EXPECT_NE(text.find("Data file:  " + (f.dir.Path() / "values.dat").string() + "\nValues:     5\n"),
+              std::string::npos);
+    EXPECT_NE(text.find("\na line of the log\n"), std::string::npos);
+    EXPECT_EQ(text.find('\r'), std::string::npos);
+    EXPECT_EQ(f.con.ExtraReads(), 0);
+}
+
+// Esc, or an empty line, writes nothing and shows nothing more.
+TEST(SaveLog, EscOrAnEmptyLineCancels) {
+    Delivery f;
+    std::vector<std::string> emptied(f.proposal.size(), kBackspace);
+    emptied.push_back(kEnter);
+    for (const auto& keys : {std::vector<std::string>{kEsc}, emptied}) {
+        f.con.Type(keys);
+        EXPECT_EQ(data::SaveLogCommand(f.ctx), "");
+        EXPECT_FALSE(fs::exists(f.proposal));
+        EXPECT_EQ(f.con.KeysLeft(), 0u);
+    }
+    EXPECT_EQ(f.con.ExtraReads(), 0);
+}
+
+// An existing file is replaced only after Yes to the question; No keeps it.
+TEST(SaveLog, ReplaceOnlyAfterYes) {
+    Delivery f;
+    std::ofstream(f.proposal) << "old";
+    (void)f.Watch();
+    f.con.Type({kEnter, Alt('N')});
+    (void)data::SaveLogCommand(f.ctx);
+    EXPECT_EQ(Read(f.proposal), "old");
+    ASSERT_EQ(f.fields.size(), 2u);
+    EXPECT_NE(f.questions[1].find(" values.TXT exists. Replace it ?"), std::string::npos) << f.questions[1];
+
+    f.con.Type({kEnter, Alt('Y'), "x"});
+    (void)data::SaveLogCommand(f.ctx);
+    EXPECT_EQ(Read(f.proposal).rfind("Quorvane 0.53\n", 0), 0u);
+    EXPECT_EQ(f.con.ExtraReads(), 0);
+}
+
+// With ReportDir= no name is asked: REPT0001.TXT, REPT0002.TXT ... in the
+// directory, made when missing, counted from the start directory.
+TEST(SaveLog, ReportDirNumbersTheReports) {
+    Delivery f;
+    f.state.StartDir = f.dir.Path().string();
+    f.cfg.options.ReportDir = "out/reports";
+    (void)f.Watch();
+    f.con.Type({"x", "x"});
+    (void)data::SaveLogCommand(f.ctx);
+    (void)data::SaveLogCommand(f.ctx);
+    const fs::path reports = f.dir.Path() / "out" / "reports";
+    EXPECT_TRUE(fs::exists(reports / "REPT0001.TXT"));
+    EXPECT_TRUE(fs::exists(reports / "REPT0002.TXT"));
+    ASSERT_EQ(f.messages.size(), 2u);  // only the two messages waited for a key
+    EXPECT_NE(f.messages[1].find("REPT0002.TXT"), std::string::npos);
+    EXPECT_EQ(f.con.ExtraReads(), 0);
+}
+
+// A failure is a message naming the path and the reason; the program goes on.
+TEST(SaveLog, FailureIsAMessage) {
+    Delivery f;
+    (void)f.Watch();
+    const std::string sub = (f.dir.Path() / "sub").string();
+    fs::create_directory(sub);
+    std::vector<std::string> keys(f.proposal.size(), kBackspace);
+    f.con.Type(keys);
+    f.con.TypeText(sub);
+    f.con.Type({kEnter, "x"});
+    (void)data::SaveLogCommand(f.ctx);
+    ASSERT_FALSE(f.messages.empty());
+    EXPECT_NE(f.messages.back().find("Cannot write " + sub + ": Is a directory"), std::string::npos)
+        << f.messages.back();
+    EXPECT_EQ(f.con.ExtraReads(), 0);
+}
+
+// The statistics window's File button writes the window, its Printer button
+// prints it; either way it is the framed window, not the log.
+TEST(StatisticsWindow, FileAndPrinterButtonsTakeTheWindow) {
+    Delivery f;
+    f.con.Type({Alt('F'), kEnter, "x"});
+    (void)stats::StatisticsCommand(f.ctx);
+    const std::string text = Read(f.proposal);
+    EXPECT_NE(text.find("Statistical Analysis of Sample"), std::string::npos);
+    EXPECT_NE(text.find("\n│                      mean                 3.00000"), std::string::npos) << text;
+    EXPECT_EQ(text.find("a line of the log"), std::string::npos);
+
+    f.con.Type({Alt('P'), "x"});
+    (void)stats::StatisticsCommand(f.ctx);
+    ASSERT_EQ(f.printed.size(), 1u);
+    EXPECT_NE(f.printed[0].find("Statistical Analysis of Sample"), std::string::npos);
+    EXPECT_EQ(f.con.ExtraReads(), 0);
+}
+
+}  // namespace
