@@ -54,14 +54,6 @@ std::string RawRgb(const Raster& raster) {
     return rgb;
 }
 
-void AppendSgr(std::string& out, int fg, int bg) {
-    out += "\x1b[";
-    out += std::to_string(fg < 8 ? 30 + fg : 90 + fg - 8);
-    out += ';';
-    out += std::to_string(bg < 8 ? 40 + bg : 100 + bg - 8);
-    out += 'm';
-}
-
 void AppendSixelRun(std::string& out, char sixel, int count) {
     if (count >= 4) {
         out += '!';
@@ -169,10 +161,11 @@ int NearestAnsi(const Raster& raster, int attr) {
     return best;
 }
 
-std::vector<BlockCell> BlockPicture(const Raster& raster, int cols, int rows) {
+namespace {
+
+// The attribute (0..15) of each half cell.
+std::vector<BlockCell> BlockAttrs(const Raster& raster, int cols, int rows) {
     if (cols < 1 || rows < 1) return {};
-    std::array<int, 16> ansi{};
-    for (int a = 0; a < 16; ++a) ansi[static_cast<size_t>(a)] = NearestAnsi(raster, a);
     const int halves = 2 * rows;
     const auto& pixels = raster.Pixels();
     // The source span [first, last) of output index i of n over `size` pixels; never empty.
@@ -193,7 +186,7 @@ std::vector<BlockCell> BlockPicture(const Raster& raster, int cols, int rows) {
         }
         const auto drawn = std::max_element(count.begin() + 1, count.end());
         const size_t attr = *drawn > 0 ? static_cast<size_t>(drawn - count.begin()) : 0;
-        return ansi[attr];
+        return static_cast<int>(attr);
     };
     std::vector<BlockCell> cells;
     cells.reserve(static_cast<size_t>(cols * rows));
@@ -203,9 +196,39 @@ std::vector<BlockCell> BlockPicture(const Raster& raster, int cols, int rows) {
     return cells;
 }
 
+}  // namespace
+
+std::vector<BlockCell> BlockPicture(const Raster& raster, int cols, int rows) {
+    std::array<int, 16> ansi{};
+    for (int a = 0; a < 16; ++a) ansi[static_cast<size_t>(a)] = NearestAnsi(raster, a);
+    std::vector<BlockCell> cells = BlockAttrs(raster, cols, rows);
+    for (BlockCell& cell : cells) {
+        cell.upper = ansi[static_cast<size_t>(cell.upper)];
+        cell.lower = ansi[static_cast<size_t>(cell.lower)];
+    }
+    return cells;
+}
+
 std::string EncodeBlocks(const Raster& raster, int termCols, int termRows) {
-    const std::vector<BlockCell> cells = BlockPicture(raster, termCols, termRows);
+    return EncodeBlocks(raster, termCols, termRows, ColorMode::Ansi16);
+}
+
+std::string EncodeBlocks(const Raster& raster, int termCols, int termRows, ColorMode mode) {
+    const bool ansi = mode == ColorMode::Ansi16;
+    const std::vector<BlockCell> cells =
+        ansi ? BlockPicture(raster, termCols, termRows) : BlockAttrs(raster, termCols, termRows);
     if (cells.empty()) return {};
+    // Colour v (an ANSI number, or else a raster attribute) as SGR parameters.
+    const auto code = [&](int v, bool background) {
+        if (ansi) return std::to_string(v < 8 ? (background ? 40 : 30) + v : (background ? 100 : 90) + v - 8);
+        const Rgb8 c = raster.Rgb(v);
+        const std::string lead = background ? "48;" : "38;";
+        if (mode == ColorMode::Palette256) return lead + "5;" + std::to_string(Nearest256(c));
+        return lead + "2;" + std::to_string(c.r) + ";" + std::to_string(c.g) + ";" + std::to_string(c.b);
+    };
+    const auto sgr = [&](std::string& out, int fg, int bg) {
+        out += "\x1b[" + code(fg, false) + ";" + code(bg, true) + "m";
+    };
     std::string out = "\x1b[H";
     int fg = -1;
     int bg = -1;
@@ -218,14 +241,14 @@ std::string EncodeBlocks(const Raster& raster, int termCols, int termRows) {
                 if (bg != cell.lower) {
                     if (fg < 0) fg = 7;
                     bg = cell.lower;
-                    AppendSgr(out, fg, bg);
+                    sgr(out, fg, bg);
                 }
                 out += ' ';
             } else {
                 if (fg != cell.upper || bg != cell.lower) {
                     fg = cell.upper;
                     bg = cell.lower;
-                    AppendSgr(out, fg, bg);
+                    sgr(out, fg, bg);
                 }
                 out += "\u2580";
             }

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/terminal_caps.h"
+
 namespace platform {
 
 class Raster;
@@ -49,5 +51,9 @@ struct BlockCell {
 // blank where both halves agree; colours reset at the end. Empty for a
 // size below 1 x 1.
 [[nodiscard]] std::string EncodeBlocks(const Raster& raster, int termCols, int termRows);
+// The same in a colour mode: with 256 colours or direct colour the halves
+// take the raster palette's RGB values (the PC colours by default) rather
+// than the nearest ANSI colour.
+[[nodiscard]] std::string EncodeBlocks(const Raster& raster, int termCols, int termRows, ColorMode mode);
 
 }  // namespace platform

@@ -130,7 +130,7 @@ std::string PicturePresenter::Show(const Raster& raster, int cols, int rows) con
         case PictureProtocol::Blocks:
             break;
     }
-    return "\x1b[?25l" + EncodeBlocks(raster, cols, rows);
+    return "\x1b[?25l" + EncodeBlocks(raster, cols, rows, colors_);
 }
 
 std::string PicturePresenter::Hide() const {

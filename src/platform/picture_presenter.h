@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/terminal_caps.h"
+
 namespace platform {
 
 class Raster;
@@ -54,6 +56,8 @@ public:
     PicturePresenter(PictureProtocol protocol, int outFd) : protocol_(protocol), outFd_(outFd) {}
 
     [[nodiscard]] PictureProtocol Protocol() const { return protocol_; }
+    // The colours of the block picture, as the text cells have them.
+    void SetColorMode(ColorMode mode) { colors_ = mode; }
     // The bytes that clear the terminal and show the picture from its top-left corner.
     [[nodiscard]] std::string Show(const Raster& raster, int cols, int rows) const;
     // The bytes that take the picture away again before the text is redrawn.
@@ -62,6 +66,7 @@ public:
 private:
     PictureProtocol protocol_;
     int outFd_;
+    ColorMode colors_ = ColorMode::Ansi16;
 };
 
 // Probes the terminal once (at most about 200 ms) and returns the presenter

@@ -321,6 +321,7 @@ void TerminalConsole::ShowRaster(const Raster& raster) {
             decoder_.Add(bytes);
             lastInput_ = Clock::now();
         });
+        picture_->SetColorMode(colors_);
     }
     shownRaster_ = std::make_unique<Raster>(raster);
     ShowPicture();

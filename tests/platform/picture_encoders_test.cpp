@@ -287,6 +287,21 @@ TEST(BlockEncoder, DrawnPixelsWinOverTheBackground) {
     }
 }
 
+// With direct or 256 colours the halves take the palette's RGB values, the
+// same as the text cells: brown stays #AA5500, a changed entry its own value.
+TEST(BlockEncoder, ColourModesUseThePaletteRgb) {
+    Raster r;
+    r.FilledBox(0, 0, 319, 479, 6);
+    r.SetPalette(9, platform::PackLevels(63, 0, 21));
+    r.FilledBox(320, 0, 639, 479, 9);
+    const std::string direct = platform::EncodeBlocks(r, 2, 1, platform::ColorMode::TrueColor);
+    EXPECT_EQ(direct,
+              "\x1b[H\x1b[38;2;170;170;170;48;2;170;85;0m \x1b[38;2;170;170;170;48;2;255;0;85m \x1b[0m");
+    const std::string palette = platform::EncodeBlocks(r, 2, 1, platform::ColorMode::Palette256);
+    EXPECT_EQ(palette, "\x1b[H\x1b[38;5;248;48;5;130m \x1b[38;5;248;48;5;197m \x1b[0m");
+    EXPECT_EQ(platform::EncodeBlocks(r, 2, 1, platform::ColorMode::Ansi16), platform::EncodeBlocks(r, 2, 1));
+}
+
 TEST(BlockEncoder, OtherSizesAndDegenerateOnes) {
     Raster r;
     r.FilledBox(320, 0, 639, 479, 15);
