@@ -7,6 +7,7 @@
 #include "analysis/core/confidence_limits.h"
 #include "charts/chart_screen.h"
 #include "runtime/number_format.h"
+#include "stats/core/distribution.h"
 
 namespace charts {
 
@@ -213,11 +214,11 @@ ProbabilityInputs ProbabilityInputsOf(const data::AppContext& ctx, const CurveLi
         in.band = CurveNumber(curves.names[1]);
     } else {
         runtime::RecordingTrap trap;
-        std::array<float, 6> sse{};
-        std::array<bool, 6> fitted{};
+        stats::ByDistribution<float> sse{};
+        stats::ByDistribution<bool> fitted{};
         runtime::Array<float> r(st.DataCount);
         runtime::Array<float> e(st.DataCount);
-        for (int k = 1; k <= 5; ++k) {
+        for (int k = 1; k <= stats::kDistributionCount; ++k) {
             fitted[static_cast<size_t>(k)] = st.Steps.Fitted(k);
             if (fitted[static_cast<size_t>(k)])
                 sse[static_cast<size_t>(k)] =
@@ -227,7 +228,7 @@ ProbabilityInputs ProbabilityInputsOf(const data::AppContext& ctx, const CurveLi
         tests.ChiCritical2 = st.ChiCritical2;
         tests.ChiCritical3 = st.ChiCritical3;
         tests.KsCritical = st.KsCritical;
-        for (int k = 1; k <= 5; ++k) {
+        for (int k = 1; k <= stats::kDistributionCount; ++k) {
             const auto d = static_cast<size_t>(k);
             if (k <= st.ChiSquareValue.Upper()) tests.ChiSquareValue[d] = st.ChiSquareValue(k);
             if (k <= st.KsValue.Upper()) tests.KsValue[d] = st.KsValue(k);
