@@ -6,8 +6,10 @@
 #include "charts/chart_png.h"
 #include "charts/graphic_color_set.h"
 #include "data/loader.h"
+#include "io/directory.h"
 #include "runtime/number_format.h"
 #include "ui/clock.h"
+#include "ui/dialogs.h"
 #include "ui/menu.h"
 #include "ui/primitives.h"
 
@@ -67,12 +69,19 @@ void EnterTextMode(platform::TextScreen& screen) {
     }
 }
 
-void SaveIfWanted(data::AppContext& ctx, const Chart& chart, platform::Raster& raster) {
+// Saves the chart where ChartDir= points, making the directory when it is
+// missing. A failure is told on the chart's top row, cut to fit, and in
+// `problem` for the text screen after the chart.
+void SaveIfWanted(data::AppContext& ctx, const Chart& chart, platform::Raster& raster, std::string& problem) {
     const std::string dir = ChartDirectory(ctx.cfg.options.ChartDir, ctx.state.StartDir);
     if (dir.empty()) return;
-    const SavedPng saved = SaveChartPng(raster, dir, chart.pngPrefix);
-    if (saved.ok) return;
-    std::string message = "Chart not saved (" + saved.error + "): " + dir;
+    problem = io::MakeDirectory(dir);
+    if (problem.empty()) {
+        const SavedPng saved = SaveChartPng(raster, dir, chart.pngPrefix);
+        if (saved.ok) return;
+        problem = saved.error;
+    }
+    std::string message = "Chart not saved (" + problem + "): " + dir;
     if (message.size() > kMessageWidth) message.resize(kMessageWidth);
     raster.Locate(kMessageRow, kMessageCol);
     raster.Print(message, ctx.cfg.colors.GraphicColor[kTextNumber]);
@@ -222,7 +231,8 @@ std::string CloseChart(data::AppContext& ctx, Chart& chart) {
     auto& screen = ctx.con.Screen();
     platform::Raster& raster = ctx.con.Graphics();
 
-    SaveIfWanted(ctx, chart, raster);
+    std::string notSaved;
+    SaveIfWanted(ctx, chart, raster, notSaved);
     raster.Locate(60, 41);
     raster.Print(" Please press any key to continue......", colors.GraphicColor[kTextNumber]);
     ctx.con.ShowRaster(raster);
@@ -245,6 +255,13 @@ std::string CloseChart(data::AppContext& ctx, Chart& chart) {
     screen.Color(7, 0);
     PutSavedCursor(screen, chart.saved, 2, 23);
     screen.SetActivePage(0);
+    // The whole path and the reason, readable in every picture mode.
+    if (!notSaved.empty()) {
+        ctx.trap.Run([&] {
+            ui::ShowPathProblem(ctx.con, colors, " Chart Error ", "The chart was not saved in the directory",
+                                ChartDirectory(ctx.cfg.options.ChartDir, ctx.state.StartDir), notSaved);
+        });
+    }
 
     if (chart.background != 0) SwapBackground(colors.GraphicColor, chart.background);
     return "";

@@ -233,4 +233,30 @@ std::int16_t SetupDistributionList(int count, std::vector<CheckItem>& items, con
     return 0;
 }
 
+void ShowPathProblem(platform::Console& con, const Colors& colors, std::string_view title,
+                     std::string_view what, std::string_view path, std::string_view reason) {
+    constexpr int kLeft = 3;
+    constexpr int kRight = 78;
+    constexpr size_t kWidth = kRight - kLeft - 3;  // a blank on either side inside the frame
+    std::vector<std::string_view> lines{what};
+    // At most 14 rows of path: 1,000 characters, more than any path needs.
+    for (size_t at = 0; at < path.size() && lines.size() < 15; at += kWidth)
+        lines.push_back(path.substr(at, kWidth));
+    if (path.empty()) lines.emplace_back();
+    const std::string because = "Reason: " + std::string(reason);
+    lines.emplace_back(because);
+    const int top = 12 - static_cast<int>(lines.size()) / 2 - 1;
+    const int bottom = top + static_cast<int>(lines.size()) + 3;
+    auto& s = con.Screen();
+    s.View(2, 23);
+    s.Color(colors.MenuFore, colors.MenuBack);
+    DrawTitledBox(con, title, top, kLeft, bottom, kRight);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        s.Locate(top + 2 + static_cast<int>(i), kLeft + 2);
+        s.Print(lines[i].substr(0, kWidth));
+    }
+    ShowHint(con, std::string(40, ' ') + "Please press any key to continue......");
+    (void)WaitKey(con);
+}
+
 }  // namespace ui

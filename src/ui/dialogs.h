@@ -67,4 +67,10 @@ struct CheckItem {
 std::int16_t SetupDistributionList(int count, std::vector<CheckItem>& items, const MenuTable& menu,
                                    const std::array<bool, 6>& fitted);
 
+// A file or directory the program could not write, in a window of the work
+// area: `what` (" Chart not saved: "), the whole path over as many rows as it
+// needs, and the reason; then a key wait. The caller restores the screen.
+void ShowPathProblem(platform::Console& con, const Colors& colors, std::string_view title,
+                     std::string_view what, std::string_view path, std::string_view reason);
+
 }  // namespace ui

@@ -106,19 +106,58 @@ TEST_F(PngTest, RelativeDirectoryCountsFromTheStartDirectory) {
     EXPECT_EQ(ChartDirectory("rel", ""), "rel");
 }
 
-TEST_F(PngTest, UnwritableDirectoryToldOnTheChartScreen) {
+// A missing ChartDir is made, parents and all, and the chart saved there.
+TEST_F(PngTest, MissingDirectoryIsMade) {
     const fs::path missing = dir.Path() / "no" / "such";
     cfg.options.ChartDir = missing.string();
-    const std::string text = "Chart not saved (No such file or directory): ";
     ASSERT_EQ(Frequency(), "");
-    EXPECT_FALSE(fs::exists(missing));
+    EXPECT_TRUE(fs::exists(missing / "FREQ0001.PNG"));
+    EXPECT_TRUE(trap.codes.empty());
+    EXPECT_EQ(con.KeysLeft(), 0u);
+}
+
+// A directory that cannot be made: the chart's top row tells it, cut to fit,
+// and the text screen after the chart gives the whole path and the reason.
+TEST_F(PngTest, UnwritableDirectoryToldOnTheChartScreen) {
+    (void)dir.Write("plain", "a file, not a directory");
+    const fs::path bad = dir.Path() / "plain" / (std::string(60, 'd') + "/charts");
+    cfg.options.ChartDir = bad.string();
+    const std::string text = "Chart not saved (Not a directory): ";
+    std::vector<std::string> atKey;
+    con.OnKey([&](const platform::TextScreen& s) {
+        std::string page;
+        for (int r = 1; r <= 25; ++r) page += testing_support::RowText(s, 0, r) + "\n";
+        atKey.push_back(page);
+    });
+    // The chart's key, then the key after the text-screen message.
+    ASSERT_EQ(Frequency({keys::kEnter, "x"}), "");
+    EXPECT_EQ(con.ExtraReads(), 0);
+    EXPECT_EQ(con.KeysLeft(), 0u);
+    EXPECT_FALSE(fs::exists(bad));
     EXPECT_TRUE(trap.codes.empty());
     // The message on the graphics text grid, row 1 from column 10, in the numbers' colour.
     platform::Raster expect;
     expect.Locate(1, 10);
-    expect.Print(std::string(text + missing.string()).substr(0, 52), Color(kTextNumber));
+    expect.Print(std::string(text + bad.string()).substr(0, 52), Color(kTextNumber));
     for (int x = 72; x < 72 + 52 * 8; ++x)
         for (int y = 0; y < 8; ++y) ASSERT_EQ(Px(x, y), expect.PixelAt(x, y)) << x << "," << y;
+    // On the text screen: the whole path, over two rows, and the reason.
+    ASSERT_FALSE(atKey.empty());
+    std::string shown = atKey.back();
+    EXPECT_NE(shown.find(" Chart Error "), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Reason: Not a directory"), std::string::npos) << shown;
+    // The texts inside the frame, row after row, joined.
+    std::string joined;
+    std::istringstream rows(shown);
+    for (std::string row; std::getline(rows, row);) {
+        const size_t open = row.find("│ ");
+        const size_t close = row.rfind(" │");
+        if (open == std::string::npos || close == std::string::npos || close <= open) continue;
+        std::string inner = row.substr(open + 4, close - open - 4);
+        while (!inner.empty() && inner.back() == ' ') inner.pop_back();
+        joined += inner;
+    }
+    EXPECT_NE(joined.find(bad.string()), std::string::npos) << shown;
     EXPECT_EQ(Cols(24, 1, 6, 7), "<DATA=") << "the program goes on";
 
     // A directory without write permission (unless the tests run as root).
