@@ -10,6 +10,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "runtime/error_trap.h"
@@ -257,6 +258,44 @@ TEST_F(ColorTest, MenuValueOverflowIsTrapped) {
     EXPECT_EQ(colors_.MenuFore, 15);
     EXPECT_EQ(colors_.MenuBack, 1);
     EXPECT_EQ(colors_.HotKeyColor, 14);
+}
+
+// Reading draws nothing: the warnings and the failed statements come back in
+// the order met, the replacements already in force; showing them later
+// replays that order.
+TEST_F(ColorTest, NoticesComeBackInTheOrderMet) {
+    const std::string ini = Ini({"[Color]", "Menu=17", "Menu=99999", "HotKey=15"});
+    const auto notices = ui::ReadColorSection(ini, colors_, 1234);
+    ASSERT_EQ(notices.size(), 3u);
+    const auto* menu = std::get_if<ui::ColorWarning>(&notices[0]);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->kind, ui::ColorWarning::Kind::Menu);
+    EXPECT_EQ(menu->wrongFore, 1);
+    EXPECT_EQ(menu->wrongBack, 1);
+    EXPECT_EQ(std::get<ErrorCode>(notices[1]), ErrorCode::Overflow);
+    const auto* hot = std::get_if<ui::ColorWarning>(&notices[2]);
+    ASSERT_NE(hot, nullptr);
+    EXPECT_EQ(hot->kind, ui::ColorWarning::Kind::HotKey);
+    EXPECT_EQ(hot->wrongHotKey, 15) << "compared with the replacement 15 on 1";
+    EXPECT_EQ(hot->hotKey, colors_.HotKeyColor);
+    EXPECT_EQ(colors_.MenuFore, 15);
+    EXPECT_EQ(colors_.MenuBack, 1);
+
+    // A help screen, the trapped code, then the other help screen.
+    struct Recorder final : runtime::ErrorTrap {
+        RecordingConsole& con;
+        std::vector<std::string> events;
+        explicit Recorder(RecordingConsole& c) : con(c) {}
+        void Report(ErrorCode code) override {
+            events.push_back("code " + std::to_string(static_cast<int>(code)) + " after " +
+                             std::to_string(con.shots.size()) + " help screens");
+        }
+    } recorder(con_);
+    ui::ShowColorNotices(con_, notices, recorder);
+    EXPECT_EQ(recorder.events, std::vector<std::string>{"code 6 after 1 help screens"});
+    ASSERT_EQ(con_.shots.size(), 2u);
+    EXPECT_EQ(con_.shots[0][0], " Woring! Menu Color : Foreground=Background.");
+    EXPECT_EQ(con_.shots[1][0], " Woring! Menu HotKey Color = Foreground or Background.");
 }
 
 TEST_F(ColorTest, HotKeyComparedWithTheColoursInForce) {
