@@ -211,7 +211,7 @@ std::int16_t CheckList(platform::Console& con, const Colors& colors, std::vector
 }
 
 std::int16_t SetupDistributionList(int count, std::vector<CheckItem>& items, const MenuTable& menu,
-                                   const std::array<bool, 6>& fitted) {
+                                   std::span<const bool> fitted) {
     if (count < 1) return 0;
     items.resize(static_cast<size_t>(count));
     for (int i = 1; i < count; ++i) {

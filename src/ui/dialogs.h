@@ -3,8 +3,8 @@
 // and read the keys. Indices are 1-based: item i is element i - 1.
 #pragma once
 
-#include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,10 +62,10 @@ struct CheckItem {
                                      std::vector<CheckItem>& items, std::int16_t current);
 
 // Fills items 1..count-1 with the distributions (the sub-items of menu 4),
-// ticking those marked fitted (by distribution number) and leaving the other states as
+// ticking those marked fitted (by distribution number, element 0 unused) and leaving the other states as
 // they are, and item count with the OK item. Returns 0.
 std::int16_t SetupDistributionList(int count, std::vector<CheckItem>& items, const MenuTable& menu,
-                                   const std::array<bool, 6>& fitted);
+                                   std::span<const bool> fitted);
 
 // A file or directory the program could not write, in a window of the work
 // area: `what` (" Chart not saved: "), the whole path over as many rows as it
