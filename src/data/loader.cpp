@@ -14,6 +14,7 @@
 #include "data/data_file.h"
 #include "data/open_file_dialog.h"
 #include "io/text_file.h"
+#include "platform/glyphs.h"
 #include "runtime/number_format.h"
 #include "stats/core/class_table.h"
 #include "ui/primitives.h"
@@ -80,12 +81,14 @@ ConfigPass ReadConfig(AppContext& ctx, io::TextFile& file, Reading& reading) {
     auto& st = ctx.state;
     ConfigPass pass;
     while (!file.AtEnd()) {
-        ui::ShowHint(ctx.con, " Now, input data from DataFile -> " + st.DataFileName);
+        ui::ShowHint(ctx.con,
+                     " Now, input data from DataFile -> " + platform::ScreenFileName(st.DataFileName));
         std::string line;
         if (!Guarded(ctx, reading, [&] { line = io::ReadIniLine(file, kEnds); })) break;
         if (line != "[Config]") continue;
         while (!file.AtEnd()) {
-            ui::ShowHint(ctx.con, " Now, input data from DataFile -> " + st.DataFileName);
+            ui::ShowHint(ctx.con,
+                         " Now, input data from DataFile -> " + platform::ScreenFileName(st.DataFileName));
             if (!Guarded(ctx, reading, [&] { line = io::ReadIniLine(file, kEnds); })) break;
             if (StartsWith(line, "DataConfig=")) {
                 st.SetDataConfig(line.substr(11));
@@ -302,13 +305,15 @@ std::string LoadDataFile(AppContext& ctx, const ClassFileHooks& hooks) {
         st.NonPositiveCount = previousNonPositive;
         return "";
     }
+    // The name as the screen shows it, for the messages.
+    const std::string shown = platform::ScreenFileName(st.DataFileName);
     std::error_code sizeError;
     const std::uintmax_t bytes = std::filesystem::file_size(st.DataFileName, sizeError);
     if (!sizeError && bytes > kMaxDataFileBytes)
-        return refuse("File '" + st.DataFileName + "' is too large for a data file (over 64 MB)!");
+        return refuse("File '" + shown + "' is too large for a data file (over 64 MB)!");
 
     Reading reading;
-    const std::string tooLong = "File '" + st.DataFileName + "' has a line over 1 MB long!";
+    const std::string tooLong = "File '" + shown + "' has a line over 1 MB long!";
     const ConfigPass pass = ReadConfig(ctx, file, reading);
     if (reading.tooLong) return refuse(tooLong);
     // Every later pass reads the file again from its beginning.
@@ -321,13 +326,13 @@ std::string LoadDataFile(AppContext& ctx, const ClassFileHooks& hooks) {
         // Without [Data] a load would report success with every value 0.
         std::string problem;
         if (!reopen() || !FindData(ctx, file, reading)) {
-            problem = reading.tooLong ? tooLong : "File '" + st.DataFileName + "' has no [Data] section!";
+            problem = reading.tooLong ? tooLong : "File '" + shown + "' has no [Data] section!";
         } else if (pass.countTooLarge) {
-            problem = "File '" + st.DataFileName + "' gives a DataNumber above 32767!";
+            problem = "File '" + shown + "' gives a DataNumber above 32767!";
         } else if (pass.countTooSmall || st.DataCount < 0) {
-            problem = "File '" + st.DataFileName + "' gives a negative DataNumber!";
+            problem = "File '" + shown + "' gives a negative DataNumber!";
         } else if (classes && st.DataCount < 2) {
-            problem = "Class file '" + st.DataFileName + "' needs at least 2 classes!";
+            problem = "Class file '" + shown + "' needs at least 2 classes!";
         }
         if (!problem.empty()) return refuse(problem);
         MarkDataFile(ctx);
@@ -341,7 +346,7 @@ std::string LoadDataFile(AppContext& ctx, const ClassFileHooks& hooks) {
                                  : ReadClassPairs(ctx, file, n, numbers, counts, reading);
         if (reading.tooLong) return refuse(tooLong);
         if (found < n)
-            return refuse("File '" + st.DataFileName + "' holds " + std::to_string(found) +
+            return refuse("File '" + shown + "' holds " + std::to_string(found) +
                           (values ? " values" : " pairs") + ", DataNumber= says " + std::to_string(n));
         if (values) {
             StoreValues(ctx, numbers);
@@ -441,7 +446,7 @@ void DrawStatusLine(AppContext& ctx, bool withClasses) {
     std::string text =
         "<DATA=" + st.KindText + ">   <Total Data=" + runtime::FormatNumber(st.DataCount) + ">";
     if (withClasses) text += "   <Class=" + runtime::FormatNumber(st.ClassCount) + ">";
-    text += "   <File Name=" + st.DataFileName + ">";
+    text += "   <File Name=" + platform::ScreenFileName(st.DataFileName) + ">";
     // The row holds 80 characters; a longer line stops at its end.
     s.Print(std::string_view(text).substr(0, 80));
 }

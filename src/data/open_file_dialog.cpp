@@ -9,7 +9,6 @@
 #include "data/data_file.h"
 #include "platform/glyphs.h"
 #include "platform/line_input.h"
-#include "platform/terminal_caps.h"
 #include "ui/primitives.h"
 
 namespace data {
@@ -20,12 +19,6 @@ namespace {
 
 constexpr size_t kField = 18;
 
-// Names on disk are in the locale's charset; the screen shows code page 437.
-const std::string& Charset() {
-    static const std::string charset = platform::LocaleCharset();
-    return charset;
-}
-
 void ListDirectory(AppContext& ctx) {
     auto& s = ctx.con.Screen();
     std::error_code ec;
@@ -35,8 +28,7 @@ void ListDirectory(AppContext& ctx) {
     for (fs::directory_iterator it(".", ec), end; !ec && it != end; it.increment(ec)) {
         std::error_code typeError;
         const bool dir = it->is_directory(typeError);
-        const std::string field =
-            ListingField(platform::LocaleToCp437(it->path().filename().string(), Charset()), dir);
+        const std::string field = ListingField(platform::ScreenFileName(it->path().filename().string()), dir);
         if (row.size() + field.size() > static_cast<size_t>(platform::kCols)) {
             s.PrintLine(row);
             row.clear();
@@ -85,7 +77,7 @@ std::string OpenFileDialog(AppContext& ctx) {
         s.Locate(18, 17);
         const std::string typed = platform::LineInput(ctx.con, 43);
         if (typed.empty()) return "";
-        std::string name = platform::Cp437ToLocale(typed, Charset());
+        std::string name = platform::DiskFileName(typed);
         // Every name that cannot be opened for reading, a directory included, is a missing file.
         const runtime::ErrorCode code = ProbeReadable(name);
         if (code == runtime::ErrorCode::None) {

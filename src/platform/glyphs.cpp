@@ -126,4 +126,17 @@ std::string Cp437ToLocale(const std::string& cp437, const std::string& charset) 
     return ConvertEach("UTF-8", charset, utf8, true);
 }
 
+namespace {
+const std::string& ProcessCharset() {
+    static const std::string charset = LocaleCharset();
+    return charset;
+}
+}  // namespace
+
+std::string ScreenFileName(const std::string& diskName) { return LocaleToCp437(diskName, ProcessCharset()); }
+
+std::string DiskFileName(const std::string& screenName) {
+    return Cp437ToLocale(screenName, ProcessCharset());
+}
+
 }  // namespace platform

@@ -21,4 +21,9 @@ namespace platform {
 [[nodiscard]] std::string LocaleToCp437(const std::string& text, const std::string& charset);
 [[nodiscard]] std::string Cp437ToLocale(const std::string& cp437, const std::string& charset);
 
+// The same in the charset of the locale the environment names, for a file
+// name on disk and the same name on the screen.
+[[nodiscard]] std::string ScreenFileName(const std::string& diskName);
+[[nodiscard]] std::string DiskFileName(const std::string& screenName);
+
 }  // namespace platform

@@ -4,6 +4,7 @@
 
 #include "data/data_file.h"
 #include "data/loader.h"
+#include "platform/glyphs.h"
 #include "runtime/cp437.h"
 #include "shell/dispatcher.h"
 #include "shell/exit.h"
@@ -77,7 +78,8 @@ void OpenCommandLineFile(data::AppContext& ctx, const std::vector<std::string>& 
         st.LastError = static_cast<std::int16_t>(code);
         ctx.trap.Run([&] { s.Color(colors.MenuFore, colors.MenuBack); });
         // A message wider than the screen is cut, so that its box still fits.
-        const std::string message = ("Filename '" + st.DataFileName + "' does not exist!").substr(0, 76);
+        const std::string message =
+            ("Filename '" + platform::ScreenFileName(st.DataFileName) + "' does not exist!").substr(0, 76);
         const int w = static_cast<int>(message.size()) + 4;
         ctx.trap.Run(
             [&] { ui::DrawTitledBox(ctx.con, " Command Error ", 9, 41 - w / 2, 13, 40 - w / 2 + w); });

@@ -80,6 +80,27 @@ TEST_F(TerminalKeys, CtrlZAndFg) {
     Quit("Think you to use this PROGRAM");
 }
 
+// A UTF-8 file name is listed and shown as it is, and can be typed.
+TEST_F(TerminalKeys, FileNameOutsideAscii) {
+    std::filesystem::copy_file(dir_.Path() / "GUADALUP.DAT", dir_.Path() / "café.DAT");
+    tmux_->Line("clear; LC_ALL=C.UTF-8 " + ShellQuote(QUORV_BINARY) + " café.DAT; echo ended-$?");
+    ASSERT_TRUE(tmux_->WaitFor("<File Name=café.DAT>")) << tmux_->Capture();
+    tmux_->Keys("M-f");
+    ASSERT_TRUE(tmux_->WaitFor("Open Data File")) << tmux_->Capture();
+    tmux_->Keys("Enter");
+    ASSERT_TRUE(tmux_->WaitFor(" File Name : ")) << tmux_->Capture();
+    EXPECT_NE(tmux_->Capture().find("café    .DAT"), std::string::npos) << tmux_->Capture();
+    tmux_->Line("nové.DAT");
+    ASSERT_TRUE(tmux_->WaitFor("Filename 'nové.DAT' does not exist!")) << tmux_->Capture();
+    tmux_->Line("café.DAT");
+    // Loaded: the dialog closes and the status line shows the name again.
+    ASSERT_TRUE(testing_support::WaitUntil([&] {
+        return tmux_->Capture().find(" Open File ") == std::string::npos;
+    })) << tmux_->Capture();
+    EXPECT_NE(tmux_->Row(24).find("<File Name=café.DAT>"), std::string::npos) << tmux_->Capture();
+    Quit();
+}
+
 TEST_F(TerminalKeys, RefusedWithoutAUsableTerminal) {
     const std::string quorv = ShellQuote(QUORV_BINARY);
     tmux_->Line("clear; TERM=dumb " + quorv + " GUADALUP.DAT; echo ended-$?");
