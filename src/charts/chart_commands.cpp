@@ -55,6 +55,7 @@ int AxisMode(std::int32_t type) { return static_cast<std::int16_t>(LinePattern(t
 std::string FrequencyChart(data::AppContext& ctx) {
     Chart chart;
     chart.pngPrefix = "FREQ";
+    chart.name = "Frequency Chart";
     if (!OpenChart(ctx, chart)) return "";
     auto& raster = ctx.con.Graphics();
     auto& st = ctx.state;
@@ -95,6 +96,7 @@ std::string FrequencyChart(data::AppContext& ctx) {
 std::string CumulativeChart(data::AppContext& ctx) {
     Chart chart;
     chart.pngPrefix = "CUMU";
+    chart.name = "Cumulative Chart";
     if (!OpenChart(ctx, chart)) return "";
     auto& raster = ctx.con.Graphics();
     auto& st = ctx.state;

@@ -49,9 +49,35 @@ std::string ChartDirectory(std::string_view chartDir, std::string_view startDir)
     return base + dir;
 }
 
-SavedPng SaveChartPng(const platform::Raster& raster, const std::string& dir, std::string_view prefix) {
+std::string Rfc1123Time(std::time_t t) {
+    static constexpr const char* kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+    static constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                              "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    std::tm tm{};
+    if (localtime_r(&t, &tm) == nullptr) return {};
+    const long offset = tm.tm_gmtoff / 60;
+    const long magnitude = offset < 0 ? -offset : offset;
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%s, %02d %s %04d %02d:%02d:%02d %c%02ld%02ld", kDays[tm.tm_wday % 7],
+                  tm.tm_mday, kMonths[tm.tm_mon % 12], tm.tm_year + 1900, tm.tm_hour, tm.tm_min, tm.tm_sec,
+                  offset < 0 ? '-' : '+', magnitude / 60, magnitude % 60);
+    return buf;
+}
+
+platform::PngText ChartPngText(std::string_view dataFile, std::string_view chart) {
+    const auto slash = dataFile.find_last_of('/');
+    const std::string_view name = slash == std::string_view::npos ? dataFile : dataFile.substr(slash + 1);
+    platform::PngText text;
+    text.title = name.empty() ? std::string(chart) : std::string(name) + ": " + std::string(chart);
+    text.software = "Quorvane " QUORV_VERSION;
+    text.creationTime = Rfc1123Time(std::time(nullptr));
+    return text;
+}
+
+SavedPng SaveChartPng(const platform::Raster& raster, const std::string& dir, std::string_view prefix,
+                      const platform::PngText& text) {
     SavedPng result;
-    const std::string png = platform::EncodePng(raster);
+    const std::string png = platform::EncodePng(raster, text);
     if (png.empty()) {
         result.error = "the picture could not be encoded";
         return result;

@@ -77,7 +77,8 @@ void SaveIfWanted(data::AppContext& ctx, const Chart& chart, platform::Raster& r
     if (dir.empty()) return;
     problem = io::MakeDirectory(dir);
     if (problem.empty()) {
-        const SavedPng saved = SaveChartPng(raster, dir, chart.pngPrefix);
+        const SavedPng saved =
+            SaveChartPng(raster, dir, chart.pngPrefix, ChartPngText(ctx.state.DataFileName, chart.name));
         if (saved.ok) return;
         problem = saved.error;
     }

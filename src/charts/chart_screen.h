@@ -32,7 +32,8 @@ struct Chart {
     int background = 0;  // GraphicColor (10) when the chart opened
     SavedTextRows saved;
     bool rowsSaved = false;
-    std::string pngPrefix;  // "FREQ" or "CUMU"
+    std::string pngPrefix;  // "FREQ", "CUMU" or "PROB"
+    std::string name;       // the chart's name in its file's title
 };
 
 // Palette attribute 0 gets colour c's levels (black for c outside 1..15),

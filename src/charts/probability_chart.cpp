@@ -241,6 +241,7 @@ ProbabilityInputs ProbabilityInputsOf(const data::AppContext& ctx, const CurveLi
 std::string ProbabilityPlot(data::AppContext& ctx) {
     Chart chart;
     chart.pngPrefix = "PROB";
+    chart.name = "Probability Plot";
     if (!OpenChart(ctx, chart)) return "";
     auto& raster = ctx.con.Graphics();
     const ProbabilityInputs in = ProbabilityInputsOf(ctx, chart.curves, chart.selection[kTextBox] == kChosen);

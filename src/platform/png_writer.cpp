@@ -39,7 +39,7 @@ void Warn(png_structp, png_const_charp) {}
 // One pass of libpng over the rows into the sink; only plain data lives in
 // this frame, and nothing in it changes after setjmp, so the error jump leaves
 // nothing behind. Returns nullptr or the error.
-const char* Encode(const png_color* palette, png_bytep* rows, Sink& sink) {
+const char* Encode(const png_color* palette, png_bytep* rows, png_text* texts, int textCount, Sink& sink) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &sink, Fail, Warn);
     if (png == nullptr) return "out of memory";
     png_infop info = png_create_info_struct(png);
@@ -55,6 +55,7 @@ const char* Encode(const png_color* palette, png_bytep* rows, Sink& sink) {
     png_set_IHDR(png, info, kRasterWidth, kRasterHeight, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_set_PLTE(png, info, palette, 16);
+    if (textCount > 0) png_set_text(png, info, texts, textCount);
     png_set_filter(png, 0, PNG_FILTER_NONE);
     // zlib's fastest family: a chart of long runs compresses nearly as well at
     // level 3 as at the default 6, in little more than a third of the time.
@@ -65,7 +66,13 @@ const char* Encode(const png_color* palette, png_bytep* rows, Sink& sink) {
     return nullptr;
 }
 
-std::string EncodeOrError(const Raster& raster, std::string* error) {
+bool IsAscii(const std::string& s) {
+    for (const char c : s)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
+
+std::string EncodeOrError(const Raster& raster, const PngText& text, std::string* error) {
     png_color palette[16];
     for (int a = 0; a < 16; ++a) {
         const Rgb8 c = raster.Rgb(a);
@@ -78,8 +85,23 @@ std::string EncodeOrError(const Raster& raster, std::string* error) {
     for (int y = 0; y < kRasterHeight; ++y) rows[static_cast<size_t>(y)] = pixels.data() + y * kRasterWidth;
     std::string out;
     out.reserve(pixels.size() / 4);
+    // libpng keeps the texts' pointers only until it has written them.
+    std::vector<std::string> keys = {"Title", "Software", "Creation Time"};
+    std::vector<std::string> values = {text.title, text.software, text.creationTime};
+    std::vector<png_text> texts;
+    for (size_t i = 0; i < keys.size(); ++i) {
+        if (values[i].empty()) continue;
+        png_text t;
+        std::memset(&t, 0, sizeof t);
+        t.compression = IsAscii(values[i]) ? PNG_TEXT_COMPRESSION_NONE : PNG_ITXT_COMPRESSION_NONE;
+        t.key = keys[i].data();
+        t.text = values[i].data();
+        t.text_length = values[i].size();
+        texts.push_back(t);
+    }
     Sink sink{&out, nullptr};
-    if (const char* failed = Encode(palette, rows.data(), sink)) {
+    if (const char* failed =
+            Encode(palette, rows.data(), texts.data(), static_cast<int>(texts.size()), sink)) {
         if (error != nullptr) *error = failed;
         return {};
     }
@@ -89,7 +111,7 @@ std::string EncodeOrError(const Raster& raster, std::string* error) {
 }  // namespace
 
 bool WritePng(const Raster& raster, const std::string& path, std::string* error) {
-    const std::string bytes = EncodeOrError(raster, error);
+    const std::string bytes = EncodeOrError(raster, {}, error);
     if (bytes.empty()) return false;
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     bool ok = fd >= 0;
@@ -116,6 +138,10 @@ bool WritePng(const Raster& raster, const std::string& path, std::string* error)
     return ok;
 }
 
-std::string EncodePng(const Raster& raster) { return EncodeOrError(raster, nullptr); }
+std::string EncodePng(const Raster& raster) { return EncodeOrError(raster, {}, nullptr); }
+
+std::string EncodePng(const Raster& raster, const PngText& text) {
+    return EncodeOrError(raster, text, nullptr);
+}
 
 }  // namespace platform

@@ -14,4 +14,14 @@ class Raster;
 // The same PNG file as bytes in memory; empty on failure.
 [[nodiscard]] std::string EncodePng(const Raster& raster);
 
+// Texts stored with the picture, under the keywords "Title", "Software" and
+// "Creation Time"; an empty one is left out. ASCII goes into tEXt chunks,
+// anything else as UTF-8 into iTXt.
+struct PngText {
+    std::string title;
+    std::string software;
+    std::string creationTime;
+};
+[[nodiscard]] std::string EncodePng(const Raster& raster, const PngText& text);
+
 }  // namespace platform

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "chart_fixture.h"
+#include "charts/probability_chart.h"
+#include "support/png_text.h"
 
 namespace charts {
 namespace {
@@ -94,6 +96,37 @@ TEST_F(PngTest, EveryChartSavedUnderTheNextFreeNumber) {
     EXPECT_TRUE(ReadPng(Charts() / "CUMU0001.PNG").ok);
     ASSERT_EQ(Frequency(), "");
     EXPECT_TRUE(ReadPng(Charts() / "FREQ0004.PNG").ok);
+}
+
+TEST_F(PngTest, EveryChartFileTellsItsTitleProgramAndTime) {
+    cfg.options.ChartDir = Charts().string();
+    state.DataFileName = "/data/floods/GUADALUP.DAT";
+    ASSERT_EQ(Frequency(), "");
+    con.Type({keys::kEnter, "x"});
+    ASSERT_EQ(ProbabilityPlot(ctx), "");
+    for (const auto& [file, title] : {std::pair{"FREQ0001.PNG", "GUADALUP.DAT: Frequency Chart"},
+                                      std::pair{"PROB0001.PNG", "GUADALUP.DAT: Probability Plot"}}) {
+        const auto texts = testing_support::PngTexts(Slurp(Charts() / file));
+        ASSERT_TRUE(texts.has_value()) << file;
+        EXPECT_EQ(texts->at("Title"), title);
+        EXPECT_EQ(texts->at("Software"), "Quorvane 0.53");
+        EXPECT_EQ(texts->at("Creation Time").size(), 31u) << texts->at("Creation Time");
+    }
+    // RFC 1123 in the local time with its offset.
+    const char* tz = std::getenv("TZ");
+    const std::string saved = tz != nullptr ? tz : "";
+    ::setenv("TZ", "UTC", 1);
+    ::tzset();
+    EXPECT_EQ(Rfc1123Time(0), "Thu, 01 Jan 1970 00:00:00 +0000");
+    EXPECT_EQ(Rfc1123Time(1798119628), "Thu, 24 Dec 2026 13:40:28 +0000");
+    ::setenv("TZ", "EST5", 1);
+    ::tzset();
+    EXPECT_EQ(Rfc1123Time(0), "Wed, 31 Dec 1969 19:00:00 -0500");
+    if (tz != nullptr)
+        ::setenv("TZ", saved.c_str(), 1);
+    else
+        ::unsetenv("TZ");
+    ::tzset();
 }
 
 TEST_F(PngTest, RelativeDirectoryCountsFromTheStartDirectory) {

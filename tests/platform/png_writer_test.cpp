@@ -6,10 +6,12 @@
 
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <vector>
 
 #include "platform/raster.h"
+#include "support/png_text.h"
 
 using platform::Raster;
 
@@ -175,3 +177,34 @@ TEST_F(PngWriter, UnwritablePathIsReported) {
     EXPECT_FALSE(error.empty());
     EXPECT_FALSE(platform::WritePng(Raster{}, (dir_ / "missing" / "chart.png").string()));
 }
+
+namespace {
+
+TEST(PngText, StoredUnderTheirKeywordsAndLeftOutWhenEmpty) {
+    Raster r;
+    platform::PngText text;
+    text.title = "GUADALUP.DAT: Frequency Chart";
+    text.software = "Quorvane 0.53";
+    text.creationTime = "Thu, 24 Dec 2026 13:40:28 +0000";
+    const auto all = testing_support::PngTexts(platform::EncodePng(r, text));
+    ASSERT_TRUE(all.has_value());
+    EXPECT_EQ(*all,
+              (std::map<std::string, std::string>{
+                  {"Title", text.title}, {"Software", text.software}, {"Creation Time", text.creationTime}}));
+    // A title beyond ASCII keeps its UTF-8 bytes (in an iTXt chunk).
+    const auto utf8 =
+        testing_support::PngTexts(platform::EncodePng(r, {"Pegel Ä.DAT: Probability Plot", "", ""}));
+    ASSERT_TRUE(utf8.has_value());
+    EXPECT_EQ(*utf8, (std::map<std::string, std::string>{{"Title", "Pegel Ä.DAT: Probability Plot"}}));
+    // The picture is the same with or without texts.
+    const std::string plainBytes = platform::EncodePng(r);
+    const auto plain = ReadPng("", &plainBytes);
+    ASSERT_TRUE(plain.has_value());
+    const std::string withText = platform::EncodePng(r, text);
+    const auto decoded = ReadPng("", &withText);
+    ASSERT_TRUE(decoded.has_value());
+    EXPECT_EQ(decoded->rgb, plain->rgb);
+    EXPECT_EQ(testing_support::PngTexts(platform::EncodePng(r))->size(), 0u);
+}
+
+}  // namespace
