@@ -76,8 +76,12 @@ std::string ReadField(Console& con, int maxLength,
     if (!text.empty()) redraw();
     for (;;) {
         const std::string key = ReadKey(con);
-        if (cancelled && key == keys::kEsc) {
-            *cancelled = true;
+        // Esc cancels the field as it cancels a dialog: the entry is empty.
+        if (key == keys::kEsc) {
+            if (cancelled) *cancelled = true;
+            text.clear();
+            cursor = 0;
+            redraw();
             return "";
         }
         if (key == keys::kEnter) {

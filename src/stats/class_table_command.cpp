@@ -28,14 +28,15 @@ std::int16_t TypedCount(data::AppContext& ctx, const std::string& line) {
     return v;
 }
 
-// Reads one field of the advanced setting: the label at (row, 17), the entry behind it.
-std::string ReadField(data::AppContext& ctx, int row, const char* label) {
+// Reads one field of the advanced setting: the label at (row, 17), the entry
+// behind it. Esc sets `cancelled`.
+std::string ReadField(data::AppContext& ctx, int row, const char* label, bool& cancelled) {
     auto& s = ctx.con.Screen();
     PrintAt(ctx, row, 17, label);
     const int col = s.Col();
     s.Print(std::string(static_cast<size_t>(74 - col + 1), ' '));
     s.Locate(row, col);
-    return platform::LineInput(ctx.con, 74 - col + 1);
+    return platform::EditLine(ctx.con, 74 - col + 1, "", cancelled);
 }
 
 void ShowRejection(data::AppContext& ctx, const char* text) {
@@ -54,8 +55,9 @@ void RedimClassArrays(data::AnalysisState& st, int n) {
 }
 
 // The advanced setting: class count, start and step typed in. A count below
-// 2 and a step of 0 or less are refused in the dialog and asked again.
-void AdvancedSetting(data::AppContext& ctx) {
+// 2 and a step of 0 or less are refused in the dialog and asked again. Esc in
+// any field leaves everything as it was: false.
+bool AdvancedSetting(data::AppContext& ctx) {
     auto& st = ctx.state;
     MenuColors(ctx);
     ui::DrawTitledBox(ctx.con, " Advance Setting ", 9, 6, 21, 75);
@@ -67,19 +69,24 @@ void AdvancedSetting(data::AppContext& ctx) {
     PrintAt(ctx, 13, 17, " Interval of Class is ->" + runtime::FormatNumber(st.ClassCount));
     PrintAt(ctx, 14, 13, " Change : ");
 
+    bool cancelled = false;
     std::int16_t n = 0;
     for (;;) {
-        n = TypedCount(ctx, ReadField(ctx, 15, " Interval : "));
+        const std::string countText = ReadField(ctx, 15, " Interval : ", cancelled);
+        if (cancelled) return false;
+        n = TypedCount(ctx, countText);
         if (n >= 2) break;
         ShowRejection(ctx, kCountTooSmall);
     }
     ClearRejection(ctx);
     float start = 0;
-    const std::string startText = ReadField(ctx, 16, " Start Number : ");
+    const std::string startText = ReadField(ctx, 16, " Start Number : ", cancelled);
+    if (cancelled) return false;
     ctx.trap.Run([&] { start = Single(NumberValue(startText)); });
     float step = 0;
     for (;;) {
-        const std::string stepText = ReadField(ctx, 17, " Step Number : ");
+        const std::string stepText = ReadField(ctx, 17, " Step Number : ", cancelled);
+        if (cancelled) return false;
         step = 0;
         ctx.trap.Run([&] { step = Single(NumberValue(stepText)); });
         if (step > 0) break;
@@ -91,6 +98,7 @@ void AdvancedSetting(data::AppContext& ctx) {
     RedimClassArrays(st, n);
     SteppedClassBounds(n, start, step, st.ClassBound, ctx.trap);
     CountClasses(st.DataCount, n, st.DataValues, st.ClassBound, st.ClassNumber, ctx.trap);
+    return true;
 }
 
 enum class Outcome { Cancel, Automatic, Advanced };
@@ -192,8 +200,8 @@ std::string ClassTableCommand(data::AppContext& ctx) {
     if (outcome == Outcome::Automatic) {
         RedimClassArrays(st, n);
         AutoClassBounds(st.DataCount, n, st.DataValues, st.ClassBound, st.ClassNumber, ctx.trap);
-    } else {
-        AdvancedSetting(ctx);
+    } else if (!AdvancedSetting(ctx)) {
+        return "";  // the class table and the fits stay in force
     }
 
     ClassPercentages(st.DataCount, st.ClassCount, st.ClassNumber, st.ClassPercent, st.ClassCumPercent,

@@ -26,7 +26,8 @@ TEST(LineInput, EditsAndEchoes) {
          0,
          "abc"},
         {"limit", {"1", "2", "3", "4", keys::kEnter}, 3, "123"},
-        {"esc and arrows ignored", {keys::kEsc, keys::kUp, "q", keys::kEnter}, 0, "q"},
+        {"arrows ignored", {keys::kUp, "q", keys::kEnter}, 0, "q"},
+        {"esc cancels as an empty entry", {"a", "b", keys::kEsc}, 0, ""},
         {"empty", {keys::kEnter}, 0, ""},
     };
     for (const auto& c : cases) {

@@ -167,10 +167,37 @@ TEST(ClassTableCommand, AdvancedSettingRefusesBadInput) {
                           Case{{Alt('A'), "4", kEnter, "0", kEnter, "0", kEnter}, stats::kStepTooSmall}}) {
         Guadalupe f;
         f.con.Type(c.keys);
-        EXPECT_THROW((void)stats::ClassTableCommand(f.ctx), platform::ScriptExhausted);
+        // The next read (Esc, the script being out) cancels the dialog.
+        EXPECT_EQ(stats::ClassTableCommand(f.ctx), "");
+        EXPECT_EQ(f.con.ExtraReads(), 1);
         EXPECT_EQ(f.Cols(19, 17, 16 + static_cast<int>(std::string(c.message).size())), c.message);
         EXPECT_EQ(f.Cols(9, 32, 48), " Advance Setting ");
         EXPECT_EQ(f.state.Steps.Last(), data::Step::None);
+    }
+}
+
+// Esc in any entry of the Advance Setting leaves the class table and the
+// fits in force.
+TEST(ClassTableCommand, EscLeavesTheAdvanceSettingUnchanged) {
+    for (const std::vector<std::string>& keys : {std::vector<std::string>{Alt('A'), kEsc},
+                                                 {Alt('A'), "4", kEnter, kEsc},
+                                                 {Alt('A'), "4", kEnter, "0", kEnter, "5", kEsc}}) {
+        Guadalupe f;
+        f.Run({Alt('N'), kEnter});
+        ASSERT_TRUE(f.state.Steps.ClassTableMade());
+        f.state.Steps.SetLast(data::Step::None);
+        f.state.Steps.SetClassTablePending(false);
+        f.cfg.menu.MenuDisabled[ui::Entry(5, 0)] = 0;  // as after a fit
+        const auto bounds = f.state.ClassBound.Elements();
+        const std::int16_t count = f.state.ClassCount;
+        f.con.Type(keys);
+        EXPECT_EQ(stats::ClassTableCommand(f.ctx), "");
+        EXPECT_EQ(f.con.KeysLeft(), 0u);
+        EXPECT_EQ(f.con.ExtraReads(), 0);
+        EXPECT_EQ(f.state.ClassCount, count);
+        EXPECT_EQ(f.state.ClassBound.Elements(), bounds);
+        EXPECT_EQ(f.state.Steps.Last(), data::Step::None);
+        EXPECT_EQ(f.cfg.menu.MenuDisabled[ui::Entry(5, 0)], 0);
     }
 }
 
