@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "platform/keys.h"
+#include "platform/raster.h"
 #include "platform/terminal_console.h"
 #include "support/temp_dir.h"
 #include "support/tmux_session.h"
@@ -224,6 +225,28 @@ TEST_F(PtyConsole, ReadsKeys) {
                        "f"),
               platform::AltLetter('f'));
     EXPECT_EQ(KeyAfter(con, "\r"), platform::keys::kEnter);
+}
+
+// Ctrl+L draws every cell again and is no key; a picture's probe answered
+// only after its wait (a slow link) is no key either, and the chart waits on.
+TEST_F(PtyConsole, RedrawAndLateProbeAnswersAreNoKeys) {
+    ::unsetenv("QUORV_PICTURE");
+    platform::TerminalConsole con(slave_, slave_);
+    con.Present(true);
+    Drain();
+    EXPECT_EQ(KeyAfter(con,
+                       "\x0c"
+                       "a"),
+              "a");
+    EXPECT_NE(Drain().find("\x1b[2J"), std::string::npos);
+
+    platform::Raster raster;
+    con.ShowRaster(raster);  // nobody answers the probe within its wait
+    Drain();
+    EXPECT_EQ(KeyAfter(con,
+                       "\x1b_Gi=31;OK\x1b\\\x1b[?62;4;22c"
+                       "x"),
+              "x");
 }
 
 TEST_F(PtyConsole, RunInteractiveReturnsStatus) {
