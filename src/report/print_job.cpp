@@ -110,7 +110,7 @@ Outcome PrintText(const PrintRequest& request, std::string_view content) {
             ::close(pipefd[0]);
             ::unlink(file.c_str());
             return fail("the spooler did not take the job within " +
-                        std::to_string(request.timeoutMs / 1000) + " seconds; it was cancelled");
+                        std::to_string((request.timeoutMs + 999) / 1000) + " seconds; it was cancelled");
         }
         if (request.idle) request.idle();
         std::this_thread::sleep_for(std::chrono::milliseconds(10));

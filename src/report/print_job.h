@@ -11,12 +11,12 @@
 namespace report {
 
 struct PrintRequest {
-    std::string queue;  // "" or "None": the default queue
-    std::string title;  // the job's title
+    std::string queue = {};  // "" or "None": the default queue
+    std::string title = {};  // the job's title
     std::string program = "lp";
     int timeoutMs = 10000;
     // Called between the polls while the spooler takes the job (the clock goes on).
-    std::function<void()> idle;
+    std::function<void()> idle = {};
 };
 
 // Hands `content` to the spooler. The outcome's message is the spooler's

@@ -1,0 +1,195 @@
+#include "report/print_job.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "support/temp_dir.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Read(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+void WriteFile(const fs::path& p, const std::string& text, fs::perms perms = fs::perms(0644)) {
+    std::ofstream(p, std::ios::binary) << text;
+    fs::permissions(p, perms);
+}
+
+// Runs a program without a shell and waits; its exit status, or -1.
+int RunTool(std::vector<std::string> args) {
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (::posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A private print spooler: cupsd with its own configuration, state and
+// socket in a temporary directory, and one queue "quorv" whose device keeps
+// every job in a file. Skips the test where cupsd cannot run.
+class PrivateCups : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* tool : {"/usr/sbin/cupsd", "/usr/bin/lp", "/usr/sbin/lpadmin"})
+            if (!fs::exists(tool))
+                GTEST_SKIP() << tool << " is not installed (Debian packages cups, cups-client)";
+        const fs::path t = dir_.Path();
+        fs::permissions(t, fs::perms(0755));
+        // The scheduler's own directories are open to its user; the programs' are not.
+        for (const char* d : {"spool/temp", "cache", "state", "log", "bin/backend", "bin/filter"}) {
+            fs::create_directories(t / d);
+            fs::permissions(t / d, fs::perms(std::string_view(d).rfind("bin", 0) == 0 ? 0755 : 0777));
+        }
+        for (const char* d : {"daemon", "notifier", "monitor", "cgi-bin", "driver"})
+            if (fs::exists(fs::path("/usr/lib/cups") / d))
+                fs::create_symlink(fs::path("/usr/lib/cups") / d, t / "bin" / d);
+        socket_ = (t / "cups.sock").string();
+        kept_ = t / "kept.prn";
+        WriteFile(kept_, "", fs::perms(0666));
+        WriteFile(t / "cupsd.conf",
+                  "Listen " + socket_ +
+                      "\nLogLevel warn\nWebInterface No\nBrowsing No\nDefaultAuthType None\n"
+                      "<Location />\nOrder allow,deny\nAllow all\n</Location>\n"
+                      "<Policy default>\n<Limit All>\nOrder allow,deny\nAllow all\n</Limit>\n"
+                      "</Policy>\n");
+        WriteFile(t / "cups-files.conf",
+                  "FileDevice Yes\nServerRoot " + t.string() + "\nServerBin " + (t / "bin").string() +
+                      "\nStateDir " + (t / "state").string() + "\nCacheDir " + (t / "cache").string() +
+                      "\nRequestRoot " + (t / "spool").string() + "\nTempDir " + (t / "spool/temp").string() +
+                      "\nAccessLog " + (t / "log/access_log").string() + "\nErrorLog " +
+                      (t / "log/error_log").string() + "\nPageLog " + (t / "log/page_log").string() + "\n");
+        // The device: appends each job to the file named in its URI.
+        WriteFile(t / "bin/backend/keep",
+                  "#!/bin/sh\n[ $# -eq 0 ] && { echo 'direct keep \"Unknown\" \"Keep\"'; exit 0; }\n"
+                  "out=\"${DEVICE_URI#keep:}\"\nif [ -n \"$6\" ]; then cat \"$6\" >> \"$out\"; else cat >> "
+                  "\"$out\"; fi\n",
+                  fs::perms(0755));
+
+        std::vector<std::string> args{"/usr/sbin/cupsd",           "-f", "-c",
+                                      (t / "cupsd.conf").string(), "-s", (t / "cups-files.conf").string()};
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        if (::posix_spawn(&cupsd_, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+            GTEST_SKIP() << "cupsd could not be started";
+        for (int i = 0; i < 100 && !fs::exists(socket_); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (!fs::exists(socket_))
+            GTEST_SKIP() << "cupsd did not open its socket: " << Read(t / "log/error_log");
+        const char* old = std::getenv("CUPS_SERVER");
+        if (old) oldServer_ = old;
+        hadServer_ = old != nullptr;
+        ::setenv("CUPS_SERVER", socket_.c_str(), 1);
+        if (RunTool({"lpadmin", "-p", "quorv", "-v", "keep:" + kept_.string(), "-E"}) != 0 ||
+            RunTool({"lpadmin", "-d", "quorv"}) != 0)
+            GTEST_SKIP() << "lpadmin could not set up the queue: " << Read(t / "log/error_log");
+    }
+
+    void TearDown() override {
+        if (cupsd_ > 0) {
+            ::kill(cupsd_, SIGTERM);
+            ::waitpid(cupsd_, nullptr, 0);
+        }
+        if (hadServer_) {
+            ::setenv("CUPS_SERVER", oldServer_.c_str(), 1);
+        } else {
+            ::unsetenv("CUPS_SERVER");
+        }
+    }
+
+    // What the device received, once it holds `size` bytes (or after 10 s).
+    std::string Kept(std::size_t size) {
+        for (int i = 0; i < 200 && fs::file_size(kept_) < size; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        return Read(kept_);
+    }
+
+    testing_support::TempDir dir_;
+    pid_t cupsd_ = 0;
+    std::string socket_;
+    fs::path kept_;
+    std::string oldServer_;
+    bool hadServer_ = false;
+};
+
+// A report handed to the named queue, and to the default queue for "None",
+// comes out of the device as it was sent; the answer is the request id.
+TEST_F(PrivateCups, JobsReachTheQueue) {
+    const std::string report = "Quorvane 0.53\nΣ (O-R)² = 1.5\n";
+    int polls = 0;
+    report::PrintRequest named;
+    named.queue = "quorv";
+    named.title = "Quorvane GUADALUP.DAT";
+    named.idle = [&polls] { ++polls; };
+    const report::Outcome a = report::PrintText(named, report);
+    ASSERT_TRUE(a.ok) << a.message;
+    EXPECT_EQ(a.message.rfind("request id is quorv-", 0), 0u) << a.message;
+    EXPECT_EQ(Kept(report.size()), report) << Read(dir_.Path() / "log/error_log");
+
+    const report::Outcome b = report::PrintText({"None", "Quorvane report"}, report);
+    ASSERT_TRUE(b.ok) << b.message;
+    EXPECT_EQ(b.path, "the default printer");
+    EXPECT_EQ(Kept(2 * report.size()), report + report);
+}
+
+// A queue the spooler does not know, or a spooler that is not running, is a
+// message that names the printer and gives the spooler's reason.
+TEST_F(PrivateCups, RefusedJobsAreMessages) {
+    const report::Outcome missing = report::PrintText({"nosuch", "t"}, "x\n");
+    EXPECT_FALSE(missing.ok);
+    EXPECT_EQ(missing.message.rfind("Cannot print on printer nosuch: ", 0), 0u) << missing.message;
+    EXPECT_NE(missing.message.find("does not exist"), std::string::npos) << missing.message;
+
+    ::setenv("CUPS_SERVER", (dir_.Path() / "nowhere.sock").c_str(), 1);
+    const report::Outcome down = report::PrintText({"quorv", "t"}, "x\n");
+    EXPECT_FALSE(down.ok);
+    EXPECT_EQ(down.message.rfind("Cannot print on printer quorv: ", 0), 0u) << down.message;
+    EXPECT_GT(down.message.size(), std::string("Cannot print on printer quorv: ").size());
+}
+
+// Without a spooler client, or with one that does not answer, the program
+// is told so and does not wait longer than its bound.
+TEST(PrintJob, NoSpoolerOrOneThatHangs) {
+    const report::Outcome none = report::PrintText({"quorv", "t", "quorv-no-such-lp"}, "x\n");
+    EXPECT_FALSE(none.ok);
+    EXPECT_EQ(
+        none.message,
+        "Cannot print on printer quorv: no print spooler (the quorv-no-such-lp command is not installed)");
+
+    testing_support::TempDir dir;
+    const fs::path hang = dir.Path() / "hang";
+    WriteFile(hang, "#!/bin/sh\nexec sleep 30\n", fs::perms(0755));
+    const auto start = std::chrono::steady_clock::now();
+    const report::Outcome slow = report::PrintText({"quorv", "t", hang.string(), 300}, "x\n");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    EXPECT_FALSE(slow.ok);
+    EXPECT_EQ(
+        slow.message,
+        "Cannot print on printer quorv: the spooler did not take the job within 1 seconds; it was cancelled");
+}
+
+}  // namespace
