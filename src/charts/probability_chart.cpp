@@ -168,9 +168,8 @@ void DrawProbabilityPlot(platform::Raster& raster, const ProbabilityInputs& in) 
     }
     raster.ViewReset();
     if (in.band != 0 && z) {
-        const std::string name(kCurveNames[static_cast<size_t>(in.band)]);
         const std::string text = "Band: " + ShortNumber(in.level * 100, 6) + " % confidence limits of " +
-                                 name.substr(name.find_first_not_of(' '));
+                                 std::string(stats::Info(*stats::DistNumber(in.band)).name);
         if (raster.Locate(kBandRow, f.left / 8 + 1)) raster.Print(text, in.textColor);
     }
     if (in.legend)

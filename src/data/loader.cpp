@@ -251,6 +251,7 @@ void SetValueFileFlags(ui::MenuTable& menu) {
     md[Entry(3, 3)] = 1;
     md[Entry(7, 2)] = 1;
     md[Entry(7, 3)] = 1;
+    md[Entry(7, 4)] = 1;  // the confidence limits follow the return periods
     md[Entry(5, 2)] = 0;
 }
 

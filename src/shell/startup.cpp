@@ -178,6 +178,7 @@ bool Startup(data::AppContext& ctx, const std::vector<std::string>& args,
 
     for (int m = 2; m <= 7; ++m) cfg.menu.MenuDisabled[static_cast<size_t>(Entry(m, 0))] = 1;
     cfg.menu.MenuDisabled[static_cast<size_t>(Entry(7, 2))] = 0;
+    cfg.menu.MenuDisabled[static_cast<size_t>(Entry(7, 4))] = 0;  // as the return periods
     ui::DrawMenuBar(ctx.con, cfg, &ctx.trap);
 
     if (!DataFileArgument(args).empty()) OpenCommandLineFile(ctx, args);

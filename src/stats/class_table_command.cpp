@@ -134,6 +134,7 @@ void NewTableFlags(data::AppContext& ctx) {
     st.Steps.SetLast(data::Step::ClassTable);
     st.Steps.SetClassTablePending(true);
     md[e(7, 2)] = 0;
+    md[e(7, 4)] = 0;  // the confidence limits follow the return periods
     md[e(2, 0)] = 1;
     md[e(5, 0)] = 1;
     md[e(6, 0)] = 1;
