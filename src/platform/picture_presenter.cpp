@@ -1,13 +1,9 @@
 #include "platform/picture_presenter.h"
 
-#include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
 
@@ -19,7 +15,6 @@ namespace platform {
 namespace {
 
 constexpr std::uint32_t kImageId = 31;
-constexpr auto kProbeTimeout = std::chrono::milliseconds(200);
 
 const char* Env(const char* name) {
     const char* v = std::getenv(name);
@@ -139,41 +134,11 @@ std::string PicturePresenter::Hide() const {
     return {};
 }
 
-std::unique_ptr<PicturePresenter> MakePicturePresenter(int inFd, int outFd, bool isTty,
-                                                       const std::function<void(const std::string&)>& keep) {
-    const PictureEnv env = ProcessPictureEnv();
-    ProbeReplies replies;
-    if (isTty && env.force.empty()) {
-        std::string input;
-        const char* probe = kPictureProbe.data();
-        size_t left = kPictureProbe.size();
-        while (left > 0) {
-            const ssize_t n = ::write(outFd, probe, left);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) break;
-            probe += n;
-            left -= static_cast<size_t>(n);
-        }
-        const auto end = std::chrono::steady_clock::now() + kProbeTimeout;
-        while (left == 0) {
-            const auto wait =
-                std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
-            if (wait.count() <= 0) break;
-            pollfd p{inFd, POLLIN, 0};
-            const int r = ::poll(&p, 1, static_cast<int>(wait.count()));
-            if (r < 0 && errno == EINTR) continue;
-            if (r <= 0 || !(p.revents & POLLIN)) break;
-            char buf[256];
-            const ssize_t n = ::read(inFd, buf, sizeof buf);
-            if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-            if (n <= 0) break;  // the console's own read notices the end of input
-            input.append(buf, static_cast<size_t>(n));
-            if (ParseProbeReplies(input).deviceAttributes) break;
-        }
-        replies = ParseProbeReplies(input);
-        if (!replies.rest.empty() && keep) keep(replies.rest);
-    }
-    return std::make_unique<PicturePresenter>(ChooseProtocol(replies, env), outFd);
+bool WantsPictureProbe(bool isTty) { return isTty && ProcessPictureEnv().force.empty(); }
+
+std::unique_ptr<PicturePresenter> PresenterFor(std::string_view answers, int outFd) {
+    return std::make_unique<PicturePresenter>(ChooseProtocol(ParseProbeReplies(answers), ProcessPictureEnv()),
+                                              outFd);
 }
 
 }  // namespace platform

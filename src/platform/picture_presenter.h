@@ -3,7 +3,6 @@
 // list sixel graphics, otherwise a picture in half-block characters.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -69,11 +68,11 @@ private:
     ColorMode colors_ = ColorMode::Ansi16;
 };
 
-// Probes the terminal once (at most about 200 ms) and returns the presenter
-// for it. Without a terminal no probe is sent and blocks are used (unless
-// QUORV_PICTURE says otherwise). Bytes read that are not an answer, keys
-// typed meanwhile, are handed to `keep`.
-[[nodiscard]] std::unique_ptr<PicturePresenter> MakePicturePresenter(
-    int inFd, int outFd, bool isTty, const std::function<void(const std::string&)>& keep);
+// Whether to send kPictureProbe: to a terminal, unless QUORV_PICTURE decides.
+[[nodiscard]] bool WantsPictureProbe(bool isTty);
+
+// The presenter for the answers read so far (the terminal's answers only,
+// as the key decoder sets them aside) and the process environment.
+[[nodiscard]] std::unique_ptr<PicturePresenter> PresenterFor(std::string_view answers, int outFd);
 
 }  // namespace platform

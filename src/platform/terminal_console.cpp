@@ -99,6 +99,10 @@ void TerminalConsole::Open(int inFd, int outFd) {
     outFd_ = outFd;
     guard_ = std::make_unique<TerminalGuard>(inFd, outFd);
     QuerySize();
+    if (WantsPictureProbe(guard_->IsTty())) {
+        Write(std::string(kPictureProbe));
+        probeOpen_ = true;
+    }
     static const bool registered = std::atexit(FinishAtExit) == 0;
     (void)registered;
     gConsole = this;
@@ -161,6 +165,7 @@ void TerminalConsole::ReadInput() {
             if (n > 0) {
                 for (ssize_t i = 0; i < n; ++i) decoder_.Add(buf[static_cast<size_t>(i)]);
                 lastInput_ = Clock::now();
+                NoteAnswers();
                 continue;
             }
             if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) return;
@@ -169,6 +174,15 @@ void TerminalConsole::ReadInput() {
         }
         if (p.revents & (POLLHUP | POLLERR | POLLNVAL)) HangUp();
         return;
+    }
+}
+
+void TerminalConsole::NoteAnswers() {
+    for (const std::string& answer : decoder_.TakeReplies()) {
+        if (!probeOpen_) continue;
+        probeAnswers_ += answer;
+        // Terminals answer in order; the device attributes come last.
+        if (ParseProbeReplies(answer).deviceAttributes) probeOpen_ = false;
     }
 }
 
@@ -316,12 +330,11 @@ void TerminalConsole::PresentFrame(bool force) {
 // and draws every cell again.
 void TerminalConsole::ShowRaster(const Raster& raster) {
     CheckSize();
-    if (!picture_) {
-        picture_ = MakePicturePresenter(inFd_, outFd_, guard_->IsTty(), [this](const std::string& bytes) {
-            decoder_.Add(bytes);
-            lastInput_ = Clock::now();
-        });
+    ReadInput();  // answers that are there by now; never waits for more
+    if (!pictureFinal_) {
+        picture_ = PresenterFor(probeAnswers_, outFd_);
         picture_->SetColorMode(colors_);
+        pictureFinal_ = !probeOpen_;
     }
     shownRaster_ = std::make_unique<Raster>(raster);
     ShowPicture();

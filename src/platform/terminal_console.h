@@ -67,6 +67,9 @@ private:
     void Write(const std::string& bytes);
     // Reads what is there into the decoder; ends the program on hang-up.
     void ReadInput();
+    // Takes the terminal's answers from the decoder; keeps those to the
+    // picture probe until its device attributes have come.
+    void NoteAnswers();
     void HangUp();
     // Notices a resize (full redraw) and waits while the terminal is too small.
     void CheckSize();
@@ -105,9 +108,14 @@ private:
     int shownCol_ = 0;
     bool shownCursor_ = false;
     bool finished_ = false;
-    // How charts are shown, chosen at the first one; what takes a picture
-    // away again before the next text frame.
+    // The picture probe goes out at the start; its answers come in with the
+    // keys, whenever the terminal sends them, so no chart waits for them.
+    bool probeOpen_ = false;  // sent, and the device attributes not yet in
+    std::string probeAnswers_;
+    // How charts are shown, chosen at each chart until the answers are in;
+    // what takes a picture away again before the next text frame.
     std::unique_ptr<PicturePresenter> picture_;
+    bool pictureFinal_ = false;  // chosen with all the answers
     std::string afterPicture_;
     // The picture on the terminal, until a text frame replaces it; a resize
     // draws it again.

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/raster.h"
+#include "platform/terminal_console.h"
 
 namespace platform {
 namespace {
@@ -108,8 +109,43 @@ struct Pty {
     }
 };
 
-TEST(MakePicturePresenterTest, ProbesOnceAndKeepsTypedKeys) {
+size_t Count(const std::string& in, std::string_view what) {
+    size_t n = 0;
+    for (size_t at = in.find(what); at != std::string::npos; at = in.find(what, at + 1)) ++n;
+    return n;
+}
+
+PictureProtocol ShownAs(const std::string& bytes) {
+    if (bytes.find("\x1b_Ga=T") != std::string::npos) return PictureProtocol::Kitty;
+    if (bytes.find("\x1bPq") != std::string::npos) return PictureProtocol::Sixel;
+    return PictureProtocol::Blocks;
+}
+
+// Sends `bytes` and then "z", and returns the keys read before the "z": by
+// then the console has read whatever came before it.
+std::string KeysBefore(TerminalConsole& con, const Pty& pty, const std::string& bytes) {
+    pty.Answer(bytes + "z");
+    std::string keys;
+    for (int i = 0; i < 300; ++i) {
+        con.WaitInput(10);
+        const std::string key = con.PollKey();
+        if (key == "z") return keys;
+        keys += key;
+    }
+    ADD_FAILURE() << "the console did not read the input";
+    return keys;
+}
+
+void PlainTerminalEnv() {
     ::unsetenv("QUORV_PICTURE");
+    ::unsetenv("KITTY_WINDOW_ID");
+    ::setenv("TERM", "xterm-256color", 1);
+}
+
+// The probe goes out once, at the start; the answers come in with the keys and
+// decide how the charts are shown; keys typed meanwhile stay keys.
+TEST(PictureProbeTest, SentAtTheStartAnsweredWithTheKeys) {
+    PlainTerminalEnv();
     const struct {
         std::string answer;
         PictureProtocol want;
@@ -119,26 +155,53 @@ TEST(MakePicturePresenterTest, ProbesOnceAndKeepsTypedKeys) {
         {"\x1b[?1;2cq", PictureProtocol::Blocks},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
         Pty pty;
         ASSERT_GE(pty.master, 0);
-        // The answer is there before the probe goes out: no waiting.
-        pty.Answer(c.answer);
-        std::string kept;
-        const auto p =
-            MakePicturePresenter(pty.slave, pty.slave, true, [&](const std::string& b) { kept += b; });
-        EXPECT_EQ(p->Protocol(), c.want) << c.answer;
-        EXPECT_EQ(kept, c.answer.find('q') != std::string::npos ? "q" : "") << c.answer;
-        EXPECT_EQ(pty.Sent(), kPictureProbe);
+        TerminalConsole con(pty.slave, pty.slave);
+        EXPECT_EQ(Count(pty.Sent(), kPictureProbe), 1u);
+        EXPECT_EQ(KeysBefore(con, pty, c.answer), c.answer.find('q') != std::string::npos ? "q" : "");
+        con.ShowRaster(Raster{});
+        con.ShowRaster(Raster{});
+        const std::string shown = pty.Sent();
+        EXPECT_EQ(ShownAs(shown), c.want);
+        EXPECT_EQ(Count(shown, kPictureProbe), 0u) << "probed once only";
     }
 }
 
-TEST(MakePicturePresenterTest, NoProbeWithoutATerminal) {
-    ::unsetenv("QUORV_PICTURE");
+// A chart before the answers is shown at once from what is known; a later
+// chart takes the answers that have come meanwhile.
+TEST(PictureProbeTest, NoChartWaitsForTheAnswers) {
+    PlainTerminalEnv();
     Pty pty;
     ASSERT_GE(pty.master, 0);
-    const auto p = MakePicturePresenter(pty.slave, pty.slave, false, nullptr);
-    EXPECT_EQ(p->Protocol(), PictureProtocol::Blocks);
-    EXPECT_EQ(pty.Sent(), "");
+    TerminalConsole con(pty.slave, pty.slave);
+    con.ShowRaster(Raster{});
+    EXPECT_EQ(ShownAs(pty.Sent()), PictureProtocol::Blocks);
+    EXPECT_EQ(KeysBefore(con, pty, "\x1b_Gi=31;OK\x1b\\\x1b[?62c"), "");
+    con.ShowRaster(Raster{});
+    EXPECT_EQ(ShownAs(pty.Sent()), PictureProtocol::Kitty);
+    // Answers after the device attributes change nothing any more.
+    EXPECT_EQ(KeysBefore(con, pty, "\x1b[?62;4c"), "");
+    con.ShowRaster(Raster{});
+    EXPECT_EQ(ShownAs(pty.Sent()), PictureProtocol::Kitty);
+}
+
+TEST(PictureProbeTest, NoProbeWithoutATerminal) {
+    PlainTerminalEnv();
+    Pty pty;
+    ASSERT_GE(pty.master, 0);
+    int in[2];
+    ASSERT_EQ(::pipe(in), 0);
+    {
+        TerminalConsole con(in[0], pty.slave);
+        con.ShowRaster(Raster{});
+        const std::string sent = pty.Sent();
+        EXPECT_EQ(sent.find("\x1b_G"), std::string::npos);
+        EXPECT_EQ(ShownAs(sent), PictureProtocol::Blocks);
+    }
+    ::close(in[0]);
+    ::close(in[1]);
 }
 
 TEST(PicturePresenterTest, ShowAndHideBytes) {
