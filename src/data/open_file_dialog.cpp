@@ -18,28 +18,58 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr size_t kField = 18;
+// The widest field: four of the row's 18 columns, so that no entry passes
+// the end of a row.
+constexpr size_t kWidestField = 4 * kField;
 
-void ListDirectory(AppContext& ctx) {
+// Lists `dir` ("." for the current directory), ".." first unless at the root.
+void ListDirectory(AppContext& ctx, const fs::path& dir) {
     auto& s = ctx.con.Screen();
     std::error_code ec;
-    const fs::path cwd = fs::current_path(ec);
-    s.PrintLine(ec ? std::string(".") : cwd.string());
+    const fs::path shown = fs::absolute(dir, ec).lexically_normal();
+    s.PrintLine(platform::ScreenFileName(ec ? dir.string() : shown.string()));
     std::string row;
-    for (fs::directory_iterator it(".", ec), end; !ec && it != end; it.increment(ec)) {
-        std::error_code typeError;
-        const bool dir = it->is_directory(typeError);
-        const std::string field = ListingField(platform::ScreenFileName(it->path().filename().string()), dir);
+    const auto add = [&](const std::string& field) {
         if (row.size() + field.size() > static_cast<size_t>(platform::kCols)) {
             s.PrintLine(row);
             row.clear();
         }
         row += field;
+    };
+    if (!ec && shown.has_relative_path()) add(ListingField("..", true));
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code typeError;
+        const bool isDir = it->is_directory(typeError);
+        add(ListingField(platform::ScreenFileName(it->path().filename().string()), isDir));
     }
     if (!row.empty()) s.PrintLine(row);
     struct statvfs vfs {};
-    const unsigned long long freeBytes =
-        ::statvfs(".", &vfs) == 0 ? static_cast<unsigned long long>(vfs.f_bavail) * vfs.f_frsize : 0ULL;
+    const unsigned long long freeBytes = ::statvfs(dir.c_str(), &vfs) == 0
+                                             ? static_cast<unsigned long long>(vfs.f_bavail) * vfs.f_frsize
+                                             : 0ULL;
     s.Print(" " + std::to_string(freeBytes) + " Bytes free");
+}
+
+// The listing window, drawn afresh.
+void ShowListing(AppContext& ctx, const fs::path& dir) {
+    auto& s = ctx.con.Screen();
+    ctx.trap.Run([&] { s.Color(7, 0); });
+    ctx.trap.Run([&] { ui::DrawBox(ctx.con, 4, 1, 15, 80); });
+    s.View(5, 14);
+    s.Cls();
+    ctx.trap.Run([&] { ListDirectory(ctx, dir); });
+}
+
+// The message of row 20 for a name that cannot be opened: the name cut at its
+// front, behind "...", so that the message ends before the frame.
+std::string NotFoundMessage(const std::string& typed) {
+    constexpr size_t kRoom = 70;  // columns 10 to 79
+    const std::string head = "Filename '";
+    const std::string tail = "' does not exist! Bad file name.";
+    const size_t nameRoom = kRoom - head.size() - tail.size();
+    const std::string name =
+        typed.size() <= nameRoom ? typed : "..." + typed.substr(typed.size() - (nameRoom - 3));
+    return head + name + tail;
 }
 
 }  // namespace
@@ -48,13 +78,18 @@ std::string ListingField(const std::string& name, bool directory) {
     std::string base = name;
     std::string ext;
     const size_t dot = name.rfind('.');
-    if (dot != std::string::npos && dot > 0) {
+    if (dot != std::string::npos && dot > 0 && name != "..") {
         base = name.substr(0, dot);
         ext = name.substr(dot);
     }
     if (base.size() < 8) base.resize(8, ' ');
     if (ext.size() < 4) ext.resize(4, ' ');
-    std::string field = base + ext + (directory ? "<DIR> " : "      ");
+    const std::string tag = directory ? "<DIR> " : "      ";
+    std::string field = base + ext;
+    // A name too long even for four fields is cut, its end marked with "~".
+    if (field.size() + tag.size() > kWidestField)
+        field = field.substr(0, kWidestField - tag.size() - 1) + "~";
+    field += tag;
     if (field.size() > kField) field.resize((field.size() + kField - 1) / kField * kField, ' ');
     return field;
 }
@@ -62,10 +97,9 @@ std::string ListingField(const std::string& name, bool directory) {
 std::string OpenFileDialog(AppContext& ctx) {
     auto& s = ctx.con.Screen();
     const auto& colors = ctx.cfg.colors;
-    ctx.trap.Run([&] { ui::DrawBox(ctx.con, 4, 1, 15, 80); });
-    s.View(5, 14);
-    s.Cls();
-    ctx.trap.Run([&] { ListDirectory(ctx); });
+    // The directory listed; names typed are taken from there.
+    fs::path dir = ".";
+    ShowListing(ctx, dir);
 
     ctx.trap.Run([&] { s.Color(colors.MenuFore, colors.MenuBack); });
     s.View(2, 23);
@@ -77,8 +111,23 @@ std::string OpenFileDialog(AppContext& ctx) {
         s.Locate(18, 17);
         const std::string typed = platform::LineInput(ctx.con, 43);
         if (typed.empty()) return "";
-        std::string name = platform::DiskFileName(typed);
-        // Every name that cannot be opened for reading, a directory included, is a missing file.
+        const fs::path disk = platform::DiskFileName(typed);
+        const fs::path joined = disk.is_absolute() || dir == "." ? disk : (dir / disk).lexically_normal();
+        std::string name = joined.string();
+        std::error_code ec;
+        if (fs::is_directory(joined, ec)) {
+            // A directory chosen becomes the listing.
+            dir = joined;
+            ShowListing(ctx, dir);
+            ctx.trap.Run([&] { s.Color(colors.MenuFore, colors.MenuBack); });
+            s.View(2, 23);
+            s.Locate(20, 10);
+            s.Print(std::string(70, ' '));
+            s.Locate(18, 17);
+            s.Print(std::string(43, ' '));
+            continue;
+        }
+        // Every name that cannot be opened for reading is a missing file.
         const runtime::ErrorCode code = ProbeReadable(name);
         if (code == runtime::ErrorCode::None) {
             ctx.state.LastError = 0;
@@ -88,7 +137,7 @@ std::string OpenFileDialog(AppContext& ctx) {
         s.Locate(20, 10);
         s.Print(std::string(70, ' '));
         s.Locate(20, 10);
-        s.Print(("Filename '" + typed + "' does not exist!" + " Bad file name.").substr(0, 71));
+        s.Print(NotFoundMessage(typed));
         s.Locate(18, 17);
         s.Print(std::string(43, ' '));
         ctx.state.LastError = 1;
