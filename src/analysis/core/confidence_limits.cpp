@@ -16,22 +16,23 @@ namespace {
 bool IsLog(int k) { return stats::UsesLogs(*stats::DistNumber(k)); }
 
 // The program's frequency factor of k at period t, with its derivative in
-// the skew for the Pearson ones.
+// the skew for the Pearson ones, and the distribution it belongs to.
 struct Factor {
+    stats::Distribution dist;
     float kf = 0;
     double dkdg = 0;
     double g = 0;
 };
 
 std::optional<Factor> FactorOf(int k, float t, const Moments& m) {
-    if (!stats::DistNumber(k) || !(t > 1)) return std::nullopt;
+    const auto id = stats::DistNumber(k);
+    if (!id || !(t > 1)) return std::nullopt;
     try {
-        const stats::Distribution d = DistributionOf(k, m);
+        Factor f{DistributionOf(k, m)};
         const float p = Single(1 / Num(t));
-        Factor f;
-        f.kf = stats::ReturnPeriodFactor(d, t, p);
-        if (stats::ParameterCount(d.Id) == 3) {
-            f.g = d.CoefSkewness;
+        f.kf = stats::ReturnPeriodFactor(f.dist, t, p);
+        if (*id == stats::Dist::Pearson3 || *id == stats::Dist::LogPearson3) {
+            f.g = f.dist.CoefSkewness;
             f.dkdg = stats::FrequencyFactorP3SkewDerivative(stats::NormalDeviate(p), f.g);
         }
         return f;
@@ -40,21 +41,14 @@ std::optional<Factor> FactorOf(int k, float t, const Moments& m) {
     }
 }
 
-// The estimate and its spread in the space the limits are formed in.
-struct Location {
-    double centre = 0;  // mean + K s, of the logarithms for the log-based ones
-    double scale = 0;   // s, of the logarithms for the log-based ones
-};
-
-Location LocationOf(int k, float kf, const Moments& m) {
-    const stats::Distribution d = DistributionOf(k, m);
-    return {d.Mean + static_cast<double>(kf) * d.StdDev, d.StdDev};
-}
+// The estimate's place in the space the limits are formed in: mean + K s,
+// of the logarithms for the log-based distributions.
+double Centre(const Factor& f) { return f.dist.Mean + static_cast<double>(f.kf) * f.dist.StdDev; }
 
 // The estimate as the return-period analysis computes and stores it.
-std::optional<double> Estimate(int k, float kf, const Moments& m) {
+std::optional<double> Estimate(const Factor& f) {
     try {
-        return stats::ValueOfFactor(DistributionOf(k, m), kf);
+        return stats::ValueOfFactor(f.dist, f.kf);
     } catch (const RuntimeError&) {
         return std::nullopt;
     }
@@ -120,8 +114,7 @@ std::optional<double> KiteStandardError(int k, float t, const Moments& m, int n)
     if (n < 2) return std::nullopt;
     const auto f = FactorOf(k, t, m);
     if (!f) return std::nullopt;
-    const double s = IsLog(k) ? m.LogStdDev : m.StdDev;
-    return KiteDelta(k, f->kf, f->dkdg, f->g) * s / std::sqrt(static_cast<double>(n));
+    return KiteDelta(k, f->kf, f->dkdg, f->g) * f->dist.StdDev / std::sqrt(static_cast<double>(n));
 }
 
 std::optional<FactorPair> Bulletin17BFactors(double kf, int n, double z) {
@@ -137,8 +130,8 @@ std::optional<ConfidenceLimit> KiteLimit(int k, float t, const Moments& m, int n
     const auto f = FactorOf(k, t, m);
     const auto se = KiteStandardError(k, t, m, n);
     if (!f || !se) return std::nullopt;
-    const auto estimate = Estimate(k, f->kf, m);
-    const double centre = LocationOf(k, f->kf, m).centre;
+    const auto estimate = Estimate(*f);
+    const double centre = Centre(*f);
     const auto lower = Back(k, centre - z * *se);
     const auto upper = Back(k, centre + z * *se);
     if (!estimate || !lower || !upper) return std::nullopt;
@@ -150,9 +143,9 @@ std::optional<ConfidenceLimit> Bulletin17BLimit(float t, const Moments& m, int n
     if (!f) return std::nullopt;
     const auto factors = Bulletin17BFactors(f->kf, n, z);
     if (!factors) return std::nullopt;
-    const auto estimate = Estimate(5, f->kf, m);
-    const auto lower = Back(5, m.LogMean + factors->lower * m.LogStdDev);
-    const auto upper = Back(5, m.LogMean + factors->upper * m.LogStdDev);
+    const auto estimate = Estimate(*f);
+    const auto lower = Back(5, f->dist.Mean + factors->lower * f->dist.StdDev);
+    const auto upper = Back(5, f->dist.Mean + factors->upper * f->dist.StdDev);
     if (!estimate || !lower || !upper) return std::nullopt;
     return ConfidenceLimit{5, t, *estimate, *lower, *upper, LimitMethod::Bulletin17B};
 }
