@@ -336,7 +336,6 @@ std::string LoadDataFile(AppContext& ctx, const ClassFileHooks& hooks) {
             problem = "Class file '" + shown + "' needs at least 2 classes!";
         }
         if (!problem.empty()) return refuse(problem);
-        MarkDataFile(ctx);
         reopen();
         // Read whole before anything is stored: a file short of values or
         // pairs is refused with one message and the data in force stay.
@@ -349,6 +348,8 @@ std::string LoadDataFile(AppContext& ctx, const ClassFileHooks& hooks) {
         if (found < n)
             return refuse("File '" + shown + "' holds " + std::to_string(found) +
                           (values ? " values" : " pairs") + ", DataNumber= says " + std::to_string(n));
+        // Accepted: the session log's part of this file begins, before its class statistics show.
+        MarkDataFile(ctx);
         if (values) {
             StoreValues(ctx, numbers);
         } else {

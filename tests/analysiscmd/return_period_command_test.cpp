@@ -5,6 +5,7 @@
 #include <map>
 
 #include "analysiscmd_fixture.h"
+#include "runtime/cp437.h"
 #include "runtime/number_format.h"
 #include "shell/dispatcher.h"
 
@@ -118,6 +119,29 @@ TEST_F(ReturnPeriod, TypedPeriods) {
     // The empty line ends the input with row 18 blanked.
     EXPECT_EQ(Row(18), "│" + std::string(78, ' ') + "│");
     EXPECT_EQ(Trimmed(25), " Please input number of year ......                 <Enter=Cancel>");
+}
+
+// The session log keeps the window with every typed period, each as the
+// screen showed it on row 18, in the order typed.
+TEST_F(ReturnPeriod, TypedPeriodsAreKeptWithTheWindow) {
+    std::vector<std::string> row18;
+    con.OnKey([&](const platform::TextScreen& s) { row18.push_back(testing_support::RowText(s, 0, 18)); });
+    const auto from = ctx.reports.Session().Position();
+    con.TypeText("25");
+    con.Type({kEnter});
+    con.TypeText("0.5");
+    con.Type({kEnter, kEnter});
+    (void)analysis::ReturnPeriodAnalysis(ctx);
+    std::vector<std::string> kept;
+    for (const auto& line : ctx.reports.Session().Since(from)) kept.push_back(runtime::Utf8(line.text));
+    ASSERT_GE(kept.size(), 18u);
+    EXPECT_NE(kept[0].find(" Analysis of Return period "), std::string::npos);
+    // Rows 4..16 of the window, then the two answers on row 18, then the frame.
+    EXPECT_EQ(kept[kept.size() - 3], row18[3]);
+    EXPECT_EQ(kept[kept.size() - 2], row18[7]);
+    EXPECT_NE(kept[kept.size() - 3].find("     25.0 Years"), std::string::npos) << kept[kept.size() - 3];
+    EXPECT_NE(kept[kept.size() - 2].find("Error! You input year of Return Preiod is  .5"), std::string::npos);
+    EXPECT_EQ(kept.back().rfind("└", 0), 0u);
 }
 
 TEST_F(ReturnPeriod, MenuPlace) {

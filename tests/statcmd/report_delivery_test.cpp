@@ -133,6 +133,22 @@ TEST(SaveLog, FailureIsAMessage) {
     EXPECT_EQ(f.con.ExtraReads(), 0);
 }
 
+// Each accepted data file starts its part of the session log, marked with
+// its full path; a refused one starts none.
+TEST(SessionLog, PartsAreMarkedWithTheirDataFile) {
+    Fixture f;
+    f.LoadValues("Sample", {"1", "2", "3"});
+    f.con.Type({"x"});  // the refusal's message
+    f.LoadFile(
+        f.dir.Write("short.dat", "[Config]\r\nDataConfig=Sample\r\nDataNumber=5\r\n\r\n[Data]\r\n1\r\n"));
+    std::vector<std::string> marks;
+    for (const auto& line : f.ctx.reports.Session().Lines())
+        if (line.kind == report::LineKind::Mark) marks.push_back(line.text);
+    EXPECT_EQ(marks, (std::vector<std::string>{"Data file " + (f.dir.Path() / "values.dat").string() +
+                                               ", 3 values"}));
+    EXPECT_EQ(f.con.KeysLeft(), 0u);
+}
+
 // The statistics window's File button writes the window, its Printer button
 // prints it; either way it is the framed window, not the log.
 TEST(StatisticsWindow, FileAndPrinterButtonsTakeTheWindow) {
