@@ -27,7 +27,9 @@
 #include "data/loader.h"
 #include "platform/fake_console.h"
 #include "runtime/error_trap.h"
+#include "shell/command_table.h"
 #include "shell/dispatcher.h"
+#include "stats/results.h"
 #include "ui/config.h"
 #include "ui/ini_file.h"
 #include "ui/menu.h"
@@ -64,7 +66,8 @@ std::vector<std::pair<std::string, double>> RunChain(const std::string& file, in
     data::AnalysisState state;
     ui::Config cfg;
     runtime::RecordingTrap trap;
-    data::AppContext ctx{con, state, cfg, trap};
+    data::AppContext ctx{
+        .con = con, .state = state, .cfg = cfg, .trap = trap, .commands = &shell::StandardBinding()};
     (void)ui::ReadMenuSection(kIni, cfg.menu, trap);
     ui::BuildMenuKeyCodes(cfg.menu, 7, 6);
     ui::ShowColorNotices(con, ui::ReadColorSection(kIni, cfg.colors, ui::TimeSeed(con.Now())), trap);
@@ -88,8 +91,8 @@ std::vector<std::pair<std::string, double>> RunChain(const std::string& file, in
     };
     state.DataFileName = file;
     state.Startup = data::StartupRun::LoadFile;
-    (void)data::LoadDataFile(ctx, shell::ClassFileHooks());
-    shell::ShowLoadedFile(ctx);
+    (void)data::LoadDataFile(ctx, stats::ClassFileHooks());
+    stats::ShowLoadedFile(ctx);
     state.Steps.SetLoadPending(false);
     state.Steps.SetLast(data::Step::None);
     state.Startup = data::StartupRun::AutoExecute;

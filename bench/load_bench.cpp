@@ -20,6 +20,7 @@
 #include "data/loader.h"
 #include "platform/terminal_console.h"
 #include "runtime/error_trap.h"
+#include "shell/command_table.h"
 
 namespace {
 
@@ -96,7 +97,8 @@ int main() {
             cfg.colors.MenuBack = 1;
             cfg.colors.HotKeyColor = 14;
             runtime::RecordingTrap trap;
-            data::AppContext ctx{con, state, cfg, trap};
+            data::AppContext ctx{
+                .con = con, .state = state, .cfg = cfg, .trap = trap, .commands = &shell::StandardBinding()};
             state.DataFileName = path;
             state.Startup = data::StartupRun::LoadFile;
             load = std::min(load, Seconds([&] { (void)data::LoadDataFile(ctx); }));

@@ -9,6 +9,7 @@
 
 #include "data/app_context.h"
 #include "platform/fake_console.h"
+#include "shell/command_table.h"
 
 namespace fuzz {
 
@@ -31,7 +32,8 @@ struct Session {
     data::AnalysisState state;
     ui::Config cfg;
     runtime::RecordingTrap trap;
-    data::AppContext ctx{con, state, cfg, trap};
+    data::AppContext ctx{
+        .con = con, .state = state, .cfg = cfg, .trap = trap, .commands = &shell::StandardBinding()};
 };
 
 }  // namespace fuzz

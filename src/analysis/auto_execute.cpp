@@ -4,12 +4,12 @@
 #include "analysis/return_period_command.h"
 #include "data/loader.h"
 #include "data/report_delivery.h"
-#include "shell/dispatcher.h"
 #include "stats/chi_square_command.h"
 #include "stats/class_table_command.h"
 #include "stats/core/distribution.h"
 #include "stats/fit_commands.h"
 #include "stats/ks_command.h"
+#include "stats/results.h"
 #include "stats/statistics_command.h"
 #include "ui/clock.h"
 #include "ui/menu.h"
@@ -18,7 +18,6 @@
 namespace analysis {
 
 using ui::CheckItem;
-using ui::Entry;
 using ui::kTicked;
 using ui::kUnavailable;
 using ui::kUnticked;
@@ -41,16 +40,15 @@ void SaveLog(data::AppContext& ctx) {
 }  // namespace
 
 std::vector<CheckItem> AutoExecuteItems(const data::AppContext& ctx) {
-    const auto& menu = ctx.cfg.menu;
     const bool classFile = ctx.state.Kind == data::DataKind::Class;
-    auto fromMenu = [&](int m, int item, int row, int col, std::int16_t state) {
-        const auto e = static_cast<size_t>(Entry(m, item));
-        return CheckItem{menu.MenuText[e], menu.HotKeys[e], row, col, state};
+    auto fromCommand = [&](data::CommandId id, int row, int col, std::int16_t state) {
+        return CheckItem{data::Label(ctx, id), data::HotKey(ctx, id), row, col, state};
     };
     std::vector<CheckItem> items;
-    for (int k = 1; k <= stats::kDistributionCount; ++k) items.push_back(fromMenu(4, k, 7 + k, 20, kTicked));
-    items.push_back(fromMenu(5, 1, 14, 20, kTicked));
-    items.push_back(fromMenu(5, 2, 14, 40, classFile ? kUnavailable : kTicked));
+    for (int k = 1; k <= stats::kDistributionCount; ++k)
+        items.push_back(fromCommand(data::FitCommand(k), 7 + k, 20, kTicked));
+    items.push_back(fromCommand(data::CommandId::ChiSquare, 14, 20, kTicked));
+    items.push_back(fromCommand(data::CommandId::Ks, 14, 40, classFile ? kUnavailable : kTicked));
     items.push_back({"Analysis of Return Period", {1, 'A'}, 15, 16, kTicked});
     items.push_back({" Printer ", {3, 'r'}, 16, 30, kUnticked});
     items.push_back({" File ", {2, 'F'}, 16, 50, kUnticked});
@@ -59,16 +57,27 @@ std::vector<CheckItem> AutoExecuteItems(const data::AppContext& ctx) {
     return items;
 }
 
-std::string AutoExecute(data::AppContext& ctx, const StepObserver& afterStep) {
-    auto& st = ctx.state;
-    auto& md = ctx.cfg.menu.MenuDisabled;
-    auto& s = ctx.con.Screen();
-    auto done = [&](std::string_view step) {
-        if (afterStep) afterStep(step);
-    };
+namespace {
 
+// One automatic run: the ticked steps and the observer told of each step.
+struct Run {
+    data::AppContext& ctx;
+    std::vector<CheckItem> items;
+    const StepObserver& afterStep;
+    std::uint64_t sessionStart = 0;  // where the run's lines begin in the session log
+
+    [[nodiscard]] bool Ticked(int entry) const {
+        return items[static_cast<size_t>(entry - 1)].state == kTicked;
+    }
+    void Done(std::string_view step) const {
+        if (afterStep) afterStep(step);
+    }
+};
+
+// The step list's window with its entries, labels and the frame of OK.
+std::vector<CheckItem> DrawStepList(data::AppContext& ctx) {
     ui::ShowHint(ctx.con, " <OK=Run> <SpaceBar=Select> <Enter=OK> <Arrow=Next Item>   <Esc=Cancel>");
-    ctx.trap.Run([&] { s.Color(ctx.cfg.colors.MenuFore, ctx.cfg.colors.MenuBack); });
+    ctx.trap.Run([&] { ctx.con.Screen().Color(ctx.cfg.colors.MenuFore, ctx.cfg.colors.MenuBack); });
     ctx.trap.Run(
         [&] { ui::DrawTitledBox(ctx.con, " Auto Execute to Analysis Optimization ", 5, 11, 22, 70); });
     std::vector<CheckItem> items = AutoExecuteItems(ctx);
@@ -76,91 +85,113 @@ std::string AutoExecute(data::AppContext& ctx, const StepObserver& afterStep) {
     PrintAt(ctx, 13, 15, " Test ");
     PrintAt(ctx, 16, 15, " Print to ");
     ctx.trap.Run([&] { ui::DrawBox(ctx.con, 19, 37, 21, 44); });
-    if (st.Startup != data::StartupRun::AutoExecute) {
-        if (ui::CheckList(ctx.con, ctx.cfg.colors, items, kAutoOk) != kAutoOk) return "";
-    }
-    auto ticked = [&](int entry) { return items[static_cast<size_t>(entry - 1)].state == kTicked; };
-    done("list");
-    const std::uint64_t runStart = ctx.reports.Session().Position();
+    return items;
+}
 
-    st.AutoRun = true;
-    ui::ShowHint(ctx.con, kRunningHint);
+// The user's choice of steps, except at start-up with /A, where every offered
+// step runs; false unless the list ended with OK.
+bool ChooseSteps(data::AppContext& ctx, std::vector<CheckItem>& items) {
+    if (ctx.state.Startup == data::StartupRun::AutoExecute) return true;
+    return ui::CheckList(ctx.con, ctx.cfg.colors, items, kAutoOk) == kAutoOk;
+}
 
-    if (st.Kind != data::DataKind::Class) {
-        RestoreLog(ctx);
-        (void)stats::StatisticsCommand(ctx);
-        done("statistics");
-        (void)stats::ClassTableCommand(ctx);
-        // The log without the command's " Number of Class " window, which
-        // would otherwise be saved into it.
-        RestoreLog(ctx);
-        if (st.Steps.ClassTablePending()) {
-            data::DrawStatusLine(ctx, true);
-            shell::PrintClassTableIntoLog(ctx);
-        }
-        st.Steps.SetClassTablePending(false);
-        SaveLog(ctx);
-        done("class table");
-    }
+// The statistics and the class table of a value file, with the table into the log.
+void RunStatisticsSteps(const Run& run) {
+    auto& ctx = run.ctx;
+    if (ctx.state.Kind == data::DataKind::Class) return;
+    RestoreLog(ctx);
+    (void)stats::StatisticsCommand(ctx);
+    run.Done("statistics");
+    (void)stats::ClassTableCommand(ctx);
+    // The log without the command's " Number of Class " window, which
+    // would otherwise be saved into it.
+    RestoreLog(ctx);
+    stats::ShowClassTableResult(ctx);
+    SaveLog(ctx);
+    run.Done("class table");
+}
 
+// Each ticked fit with its table into the log.
+void RunFitSteps(const Run& run) {
     static constexpr const char* kFitSteps[] = {"", "Normal", "Log-Normal", "EV I", "PT III", "Log-PT III"};
+    auto& ctx = run.ctx;
     for (int k = 1; k <= stats::kDistributionCount; ++k) {
-        if (!ticked(k)) continue;
+        if (!run.Ticked(k)) continue;
         RestoreLog(ctx);
         (void)stats::RunFit(ctx, k);
-        // A refused fit leaves nothing to print.
-        if (st.Steps.FitPending() != 0) shell::PrintFitIntoLog(ctx, st.Steps.FitPending());
-        st.Steps.SetFitPending(0);
+        stats::ShowFitResult(ctx);
         ui::ShowHint(ctx.con, kRunningHint);
-        if (md[static_cast<size_t>(Entry(5, 0))] != 0) {
-            md[static_cast<size_t>(Entry(5, 0))] = 0;
-            md[static_cast<size_t>(Entry(6, 0))] = 0;
-        }
         SaveLog(ctx);
-        done(kFitSteps[k]);
+        run.Done(kFitSteps[k]);
     }
+}
 
-    if (ticked(kAutoChiSquare)) {
+// The tests, the return periods and the optimization, each writing into the log itself.
+void RunAnalysisSteps(const Run& run) {
+    auto& ctx = run.ctx;
+    struct Step {
+        int entry;
+        data::CommandResult (*command)(data::AppContext&);
+        const char* name;
+    };
+    static constexpr Step kSteps[] = {
+        {kAutoChiSquare, stats::ChiSquareTest, "chi-square"},
+        {kAutoKs, stats::KsTest, "K-S"},
+        {kAutoReturnPeriod, ReturnPeriodAnalysis, "return periods"},
+        {kAutoOptimization, OptimizationAnalysis, "optimization"},
+    };
+    for (const Step& step : kSteps) {
+        if (!run.Ticked(step.entry)) continue;
         RestoreLog(ctx);
-        (void)stats::ChiSquareTest(ctx);
-        done("chi-square");
+        (void)step.command(ctx);
+        run.Done(step.name);
     }
-    if (ticked(kAutoKs)) {
-        RestoreLog(ctx);
-        (void)stats::KsTest(ctx);
-        done("K-S");
-    }
-    if (ticked(kAutoReturnPeriod)) {
-        RestoreLog(ctx);
-        (void)ReturnPeriodAnalysis(ctx);
-        done("return periods");
-    }
-    if (ticked(kAutoOptimization)) {
-        RestoreLog(ctx);
-        (void)OptimizationAnalysis(ctx);
-        done("optimization");
-    }
+}
 
-    st.AutoRun = false;
-    // What the run showed goes where the list asks; a /A start-up with
-    // ReportDir= set writes it there.
-    const bool toFile = ticked(kAutoFile) ||
-                        (st.Startup == data::StartupRun::AutoExecute && !data::ReportDirectory(ctx).empty());
+// What the run showed goes where the list asks; a /A start-up with
+// ReportDir= set writes it there. The notes say where it went.
+std::vector<std::string> DeliverReports(const Run& run) {
+    auto& ctx = run.ctx;
+    const bool toFile = run.Ticked(kAutoFile) || (ctx.state.Startup == data::StartupRun::AutoExecute &&
+                                                  !data::ReportDirectory(ctx).empty());
     std::vector<std::string> notes;
-    if (toFile || ticked(kAutoPrinter)) {
-        const auto lines = ctx.reports.Session().Since(runStart);
+    if (toFile || run.Ticked(kAutoPrinter)) {
+        const auto lines = ctx.reports.Session().Since(run.sessionStart);
         std::string note;
         if (toFile && data::SaveReport(ctx, lines, 0, &note)) notes.push_back("Report written to " + note);
-        if (ticked(kAutoPrinter) && data::PrintReport(ctx, lines, 0, &note)) notes.push_back(note);
+        if (run.Ticked(kAutoPrinter) && data::PrintReport(ctx, lines, 0, &note)) notes.push_back(note);
     }
+    return notes;
+}
+
+// The menu bar with what the fits unlocked, and one key before the log shows again.
+void FinishRun(const Run& run, const std::vector<std::string>& notes) {
+    auto& ctx = run.ctx;
     ui::DrawMenuBar(ctx.con, ctx.cfg, &ctx.trap);
     ui::ShowClock(ctx.con, ctx.cfg.colors);
     ui::ShowHint(ctx.con, std::string(40, ' ') + " Please press anykey to continue ...... ");
     if (!notes.empty()) data::ShowReportNotice(ctx, " Reports ", notes);
-    done("end");
+    run.Done("end");
     (void)ui::WaitKey(ctx.con);
     RestoreLog(ctx);
-    return "";
+}
+
+}  // namespace
+
+data::CommandResult AutoExecute(data::AppContext& ctx, const StepObserver& afterStep) {
+    Run run{ctx, DrawStepList(ctx), afterStep};
+    if (!ChooseSteps(ctx, run.items)) return data::CommandResult::Nothing();
+    run.Done("list");
+    run.sessionStart = ctx.reports.Session().Position();
+
+    ctx.state.AutoRun = true;
+    ui::ShowHint(ctx.con, kRunningHint);
+    RunStatisticsSteps(run);
+    RunFitSteps(run);
+    RunAnalysisSteps(run);
+    ctx.state.AutoRun = false;
+    FinishRun(run, DeliverReports(run));
+    return data::CommandResult::Results();
 }
 
 }  // namespace analysis

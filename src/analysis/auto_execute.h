@@ -36,8 +36,9 @@ enum AutoEntry : int {
 // table and the fit tables into the log, redraws the menu bar and waits for
 // one key, after which the log is shown again. " Printer " and " File " are
 // not acted upon. `afterStep`, when set, is called with the name of each step
-// as it finishes (for timing). Returns "".
+// as it finishes (for timing). Returns nothing done when the list was left
+// without OK, results to show otherwise.
 using StepObserver = std::function<void(std::string_view step)>;
-std::string AutoExecute(data::AppContext& ctx, const StepObserver& afterStep = {});
+data::CommandResult AutoExecute(data::AppContext& ctx, const StepObserver& afterStep = {});
 
 }  // namespace analysis

@@ -164,7 +164,7 @@ std::vector<std::string> ConfidenceReportLines(const ConfidenceReport& report) {
     return lines;
 }
 
-std::string ConfidenceLimitsCommand(data::AppContext& ctx) {
+data::CommandResult ConfidenceLimitsCommand(data::AppContext& ctx) {
     const auto& st = ctx.state;
     auto& out = ctx.Out();
     const Moments m = StateMoments(st);
@@ -181,7 +181,7 @@ std::string ConfidenceLimitsCommand(data::AppContext& ctx) {
     PrintPage(out, st, report, page, nullptr);
     if (st.AutoRun) {
         out.CloseWindow();
-        return "";
+        return data::CommandResult::Nothing();
     }
 
     const double z = ConfidenceDeviate(report.level).value_or(0);
@@ -213,7 +213,7 @@ std::string ConfidenceLimitsCommand(data::AppContext& ctx) {
         }
     }
     out.CloseWindow();
-    return "";
+    return data::CommandResult::Nothing();
 }
 
 }  // namespace analysis

@@ -48,7 +48,7 @@ struct ConfidenceReport {
 
 // Asks the level (default .9), then shows the window " Confidence Limits "
 // with four periods a page (PgDn, PgUp) and reads further periods until an
-// empty line. Changes nothing in the state. Returns "".
-std::string ConfidenceLimitsCommand(data::AppContext& ctx);
+// empty line. Changes nothing in the state; leaves nothing for the log.
+data::CommandResult ConfidenceLimitsCommand(data::AppContext& ctx);
 
 }  // namespace analysis

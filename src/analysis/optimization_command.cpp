@@ -17,20 +17,23 @@ namespace analysis {
 using runtime::Array;
 using runtime::FormatNumber;
 using runtime::FormatTemplate;
-using ui::Entry;
 
 namespace {
 
 constexpr int kListCount = stats::kDistributionCount + 1;  // the distributions and OK
 
-const std::string& ItemText(const data::AppContext& ctx, int k) {
-    return ctx.cfg.menu.MenuText[static_cast<size_t>(Entry(4, k))];
+std::string ItemText(const data::AppContext& ctx, int k) { return data::Label(ctx, data::FitCommand(k)); }
+
+DistributionNames Names(const data::AppContext& ctx) {
+    DistributionNames names;
+    for (int k = 1; k <= stats::kDistributionCount; ++k) names[static_cast<size_t>(k)] = ItemText(ctx, k);
+    return names;
 }
 
 }  // namespace
 
 void PrintOptimizationWindow(runtime::Printer& out, const data::AnalysisState& st,
-                             const stats::ByDistribution<float>& sse, const ui::MenuTable& menu) {
+                             const stats::ByDistribution<float>& sse, const DistributionNames& names) {
     using runtime::Ink;
     out.OpenWindow(" Analysis of Optimization of Distribution ", 6, 1, 21, 80);
     DrawTestBlock(out, st, 8);
@@ -48,8 +51,7 @@ void PrintOptimizationWindow(runtime::Printer& out, const data::AnalysisState& s
     out.SetInk(Ink::Hot);
     if (verdict.sse > 0) {
         out.At(18, 5,
-               " Optimization of Distribution is " +
-                   menu.MenuText[static_cast<size_t>(Entry(4, verdict.best))] +
+               " Optimization of Distribution is " + names[static_cast<size_t>(verdict.best)] +
                    runtime::Cp437(", Σ (O-R)² = ") + FormatNumber(verdict.sse));
     } else {
         out.At(18, 10, " Cannot find Optimization of Distribution.");
@@ -85,10 +87,11 @@ void PrintSseListing(runtime::Printer& out, std::string_view name, int count, co
     out.EndLine();
 }
 
-std::string OptimizationAnalysis(data::AppContext& ctx) {
+data::CommandResult OptimizationAnalysis(data::AppContext& ctx) {
     auto& st = ctx.state;
     std::vector<ui::CheckItem> items;
-    if (stats::SelectDistributions(ctx, " Optimization of Distribution ", items) != kListCount) return "";
+    if (stats::SelectDistributions(ctx, " Optimization of Distribution ", items) != kListCount)
+        return data::CommandResult::Nothing();
 
     ui::ShowHint(ctx.con, " Now, anlysising the Optimization of Distribution. Please waitting ...");
     stats::ByDistribution<float> sse{};
@@ -103,14 +106,14 @@ std::string OptimizationAnalysis(data::AppContext& ctx) {
         stats::EndLogReport(ctx);
     }
 
-    PrintOptimizationWindow(ctx.Out(), st, sse, ctx.cfg.menu);
+    PrintOptimizationWindow(ctx.Out(), st, sse, Names(ctx));
     st.Steps.SetLast(data::Step::Optimization);
     if (!stats::AutoExecRunning(ctx)) {
         ui::ShowHint(ctx.con, " Please press any key to continue ......");
         // A key typed ahead ends the wait at once.
         (void)platform::ReadKey(ctx.con);
     }
-    return "";
+    return data::CommandResult::Results();
 }
 
 }  // namespace analysis

@@ -18,16 +18,20 @@ void PrintSseListing(runtime::Printer& out, std::string_view name, int count,
                      const runtime::Array<float>& sorted, const runtime::Array<float>& r,
                      const runtime::Array<float>& e, runtime::ErrorTrap& trap);
 
+// The names of the distributions 1..5; element 0 is unused.
+using DistributionNames = stats::ByDistribution<std::string>;
+
 // The window " Analysis of Optimization of Distribution ": the test results,
 // the SSE of each distribution (sse[1..5]) and the verdict.
 void PrintOptimizationWindow(runtime::Printer& out, const data::AnalysisState& st,
-                             const stats::ByDistribution<float>& sse, const ui::MenuTable& menu);
+                             const stats::ByDistribution<float>& sse, const DistributionNames& names);
 
 // The check list of the fitted distributions (not while the automatic
 // analysis runs), the listing of each ticked one written into the log behind
 // the window, the comparison window with the verdict and (not in the
 // automatic analysis) a key wait. Esc in the list ends it with nothing shown.
-// Records the optimization as the last step otherwise. Returns "".
-std::string OptimizationAnalysis(data::AppContext& ctx);
+// Records the optimization as the last step and returns results to show
+// otherwise.
+data::CommandResult OptimizationAnalysis(data::AppContext& ctx);
 
 }  // namespace analysis

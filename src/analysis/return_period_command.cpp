@@ -13,7 +13,6 @@ namespace analysis {
 
 using runtime::FormatNumber;
 using runtime::FormatTemplate;
-using ui::Entry;
 
 namespace {
 
@@ -134,7 +133,7 @@ void PrintTypedReturnPeriod(runtime::Printer& out, const data::AnalysisState& st
     }
 }
 
-std::string ReturnPeriodAnalysis(data::AppContext& ctx) {
+data::CommandResult ReturnPeriodAnalysis(data::AppContext& ctx) {
     auto& st = ctx.state;
     auto& s = ctx.con.Screen();
     auto& out = ctx.Out();
@@ -143,7 +142,7 @@ std::string ReturnPeriodAnalysis(data::AppContext& ctx) {
 
     if (st.AutoRun) {
         out.CloseWindow();
-        return "";
+        return data::CommandResult::Nothing();
     }
     ui::ShowHint(ctx.con, " Please input number of year ......                 <Enter=Cancel> ");
     for (;;) {
@@ -159,7 +158,7 @@ std::string ReturnPeriodAnalysis(data::AppContext& ctx) {
         PrintTypedReturnPeriod(out, st, t, ctx.trap);
     }
     out.CloseWindow();
-    return "";
+    return data::CommandResult::Nothing();
 }
 
 }  // namespace analysis

@@ -49,7 +49,7 @@ void PrintTypedReturnPeriod(runtime::Printer& out, const data::AnalysisState& st
 // The window " Analysis of Return period " with the values for 5, 10, 50,
 // 100 and 200 years, then (not while the automatic analysis runs) further
 // periods typed one at a time until an empty line. Changes nothing in the
-// state. Returns "".
-std::string ReturnPeriodAnalysis(data::AppContext& ctx);
+// state; leaves nothing for the log.
+data::CommandResult ReturnPeriodAnalysis(data::AppContext& ctx);
 
 }  // namespace analysis

@@ -52,11 +52,11 @@ int AxisMode(std::int32_t type) { return static_cast<std::int16_t>(LinePattern(t
 
 }  // namespace
 
-std::string FrequencyChart(data::AppContext& ctx) {
+data::CommandResult FrequencyChart(data::AppContext& ctx) {
     Chart chart;
     chart.pngPrefix = "FREQ";
     chart.name = "Frequency Chart";
-    if (!OpenChart(ctx, chart)) return "";
+    if (!OpenChart(ctx, chart)) return data::CommandResult::Nothing();
     auto& raster = ctx.con.Graphics();
     auto& st = ctx.state;
     auto& colors = ctx.cfg.colors;
@@ -90,14 +90,15 @@ std::string FrequencyChart(data::AppContext& ctx) {
     }
     if (chart.selection[kTextBox] == kChosen)
         DrawLegend(raster, 500, 5, 635, chart.curves.count * 8 + 9, chart.curves);
-    return CloseChart(ctx, chart);
+    CloseChart(ctx, chart);
+    return data::CommandResult::Nothing();
 }
 
-std::string CumulativeChart(data::AppContext& ctx) {
+data::CommandResult CumulativeChart(data::AppContext& ctx) {
     Chart chart;
     chart.pngPrefix = "CUMU";
     chart.name = "Cumulative Chart";
-    if (!OpenChart(ctx, chart)) return "";
+    if (!OpenChart(ctx, chart)) return data::CommandResult::Nothing();
     auto& raster = ctx.con.Graphics();
     auto& st = ctx.state;
     auto& colors = ctx.cfg.colors;
@@ -128,7 +129,8 @@ std::string CumulativeChart(data::AppContext& ctx) {
     }
     if (chart.selection[kTextBox] == kChosen)
         DrawLegend(raster, 75, 30, 200, chart.curves.count * 8 + 34, chart.curves);
-    return CloseChart(ctx, chart);
+    CloseChart(ctx, chart);
+    return data::CommandResult::Nothing();
 }
 
 }  // namespace charts

@@ -208,8 +208,8 @@ bool OpenChart(data::AppContext& ctx, Chart& chart) {
     auto& screen = ctx.con.Screen();
     ResetGraphicTypes(colors.GraphicType);
     chart.selection = {};
-    if (GraphicColorSet(ctx.con, ctx.cfg, ctx.state.Steps.FittedSet(), chart.selection, colors.GraphicColor,
-                        colors.GraphicType) != kOkItem)
+    if (GraphicColorSet(ctx.con, ctx.cfg, data::FitLabels(ctx), ctx.state.Steps.FittedSet(), chart.selection,
+                        colors.GraphicColor, colors.GraphicType) != kOkItem)
         return false;
     screen.CopyPage(7, 0);
     ctx.con.Timer().Suspend();
@@ -227,7 +227,7 @@ bool OpenChart(data::AppContext& ctx, Chart& chart) {
     return true;
 }
 
-std::string CloseChart(data::AppContext& ctx, Chart& chart) {
+void CloseChart(data::AppContext& ctx, Chart& chart) {
     auto& colors = ctx.cfg.colors;
     auto& screen = ctx.con.Screen();
     platform::Raster& raster = ctx.con.Graphics();
@@ -265,7 +265,6 @@ std::string CloseChart(data::AppContext& ctx, Chart& chart) {
     }
 
     if (chart.background != 0) SwapBackground(colors.GraphicColor, chart.background);
-    return "";
 }
 
 }  // namespace charts

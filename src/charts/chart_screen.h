@@ -89,7 +89,7 @@ void SetPlotWindow(platform::Raster& raster, float bound0, float boundN, float t
 [[nodiscard]] bool OpenChart(data::AppContext& ctx, Chart& chart);
 
 // Saves the picture when ChartDir is set, waits for a key under the closing
-// prompt and rebuilds the text screen on page 7. Returns "".
-std::string CloseChart(data::AppContext& ctx, Chart& chart);
+// prompt and rebuilds the text screen on page 7.
+void CloseChart(data::AppContext& ctx, Chart& chart);
 
 }  // namespace charts

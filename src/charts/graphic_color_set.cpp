@@ -281,8 +281,8 @@ std::int16_t Dialog::Run() {
 }  // namespace
 
 std::int16_t GraphicColorSet(platform::Console& con, const ui::Config& cfg,
-                             const stats::ByDistribution<bool>& fitted, ChartSelection& states,
-                             GraphicColors& colors, GraphicTypes& types) {
+                             const ui::DistributionLabels& labels, const stats::ByDistribution<bool>& fitted,
+                             ChartSelection& states, GraphicColors& colors, GraphicTypes& types) {
     auto& scr = con.Screen();
     const ui::Colors& c = cfg.colors;
     ui::ShowHint(con, " <OK=Run> <SpaceBar=Select> <Enter=OK> <Arrow=Next Item>   <Esc=Cancel>");
@@ -293,8 +293,8 @@ std::int16_t GraphicColorSet(platform::Console& con, const ui::Config& cfg,
 
     Dialog dialog(con, cfg, states, colors, types);
     for (int i = 1; i <= stats::kDistributionCount; ++i) {
-        const auto e = static_cast<size_t>(ui::Entry(4, i));
-        dialog.SetItem(i, cfg.menu.MenuText[e], cfg.menu.HotKeys[e], 6 + i, kTextCol);
+        const auto& label = labels[static_cast<size_t>(i)];
+        dialog.SetItem(i, label.text, label.hot, 6 + i, kTextCol);
         if (fitted[static_cast<size_t>(i)]) states[static_cast<size_t>(i)] = kChosen;
     }
     struct Fixed {

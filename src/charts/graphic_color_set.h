@@ -14,9 +14,10 @@ namespace charts {
 
 // Runs the dialog on rows 5..22. states are the chart's selection (items
 // 1..12, 12 the OK item); the dialog sets the initial states itself, ticking
-// the distributions marked fitted (by distribution number 1..5). Returns 12 when confirmed
+// the distributions marked fitted; both by distribution number 1..5. Returns 12 when confirmed
 // (OK, Enter), 0 after Esc; the colours and types changed stay in both cases.
 [[nodiscard]] std::int16_t GraphicColorSet(platform::Console& con, const ui::Config& cfg,
+                                           const ui::DistributionLabels& labels,
                                            const stats::ByDistribution<bool>& fitted, ChartSelection& states,
                                            GraphicColors& colors, GraphicTypes& types);
 

@@ -237,15 +237,16 @@ ProbabilityInputs ProbabilityInputsOf(const data::AppContext& ctx, const CurveLi
     return in;
 }
 
-std::string ProbabilityPlot(data::AppContext& ctx) {
+data::CommandResult ProbabilityPlot(data::AppContext& ctx) {
     Chart chart;
     chart.pngPrefix = "PROB";
     chart.name = "Probability Plot";
-    if (!OpenChart(ctx, chart)) return "";
+    if (!OpenChart(ctx, chart)) return data::CommandResult::Nothing();
     auto& raster = ctx.con.Graphics();
     const ProbabilityInputs in = ProbabilityInputsOf(ctx, chart.curves, chart.selection[kTextBox] == kChosen);
     DrawProbabilityPlot(raster, in);
-    return CloseChart(ctx, chart);
+    CloseChart(ctx, chart);
+    return data::CommandResult::Nothing();
 }
 
 }  // namespace charts

@@ -50,7 +50,7 @@ void DrawProbabilityPlot(platform::Raster& raster, const ProbabilityInputs& in);
 [[nodiscard]] ProbabilityInputs ProbabilityInputsOf(const data::AppContext& ctx, const CurveList& curves,
                                                     bool legend);
 
-// The chart command: the element dialog, the plot, a key. Returns "".
-std::string ProbabilityPlot(data::AppContext& ctx);
+// The chart command: the element dialog, the plot, a key. Leaves nothing for the log.
+data::CommandResult ProbabilityPlot(data::AppContext& ctx);
 
 }  // namespace charts

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "data/analysis_state.h"
+#include "data/commands.h"
 #include "platform/console.h"
 #include "report/print_job.h"
 #include "report/session_log.h"
@@ -44,6 +45,8 @@ struct AppContext {
     ui::Config& cfg;
     runtime::ErrorTrap& trap;
     ReportOutlet reports{con, cfg.colors, trap};
+    // The menu item of every command, bound by the shell at start-up.
+    const CommandBinding* commands = nullptr;
 
     runtime::Printer& Out() { return reports.Out(); }
 };

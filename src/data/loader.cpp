@@ -27,7 +27,6 @@ using runtime::ErrorCode;
 using runtime::Num;
 using runtime::NumberValue;
 using runtime::Single;
-using ui::Entry;
 
 namespace {
 
@@ -213,7 +212,6 @@ void StoreValues(AppContext& ctx, runtime::Array<float>& values) {
     st.DataValues = std::move(values);
     ctx.trap.Run([&] { st.SortedData.Redim(n); });
     st.ClassCount = 0;
-    SetValueFileFlags(ctx.cfg.menu);
     ui::ShowHint(ctx.con, " Now, Sort Data. Please waitting ......");
     SortData(ctx, n, st.DataValues, st.SortedData);
 }
@@ -235,34 +233,11 @@ void StoreClasses(AppContext& ctx, runtime::Array<float>& marks, runtime::Array<
         ctx.trap.Run([&] { st.ClassBound(i) = Single(Num(st.ClassBound(i + 1)) - Num(w) * 0.5); });
     ctx.trap.Run([&] { st.ClassBound(n) = Single(Num(w) * 0.5 + st.ClassBound(n)); });
     stats::ClassPercentages(total, n, st.ClassNumber, st.ClassPercent, st.ClassCumPercent, ctx.trap);
-    SetClassFileFlags(ctx.cfg.menu);
     if (hooks.GroupedStatistics) hooks.GroupedStatistics(ctx, w);
     if (st.Startup == StartupRun::None && hooks.ShowClassStatistics) hooks.ShowClassStatistics(ctx);
 }
 
 }  // namespace
-
-void SetValueFileFlags(ui::MenuTable& menu) {
-    auto& md = menu.MenuDisabled;
-    for (int m : {2, 4, 5, 6, 7}) md[Entry(m, 0)] = 1;
-    md[Entry(3, 0)] = 0;
-    md[Entry(7, 0)] = 0;
-    md[Entry(3, 2)] = 1;
-    md[Entry(3, 3)] = 1;
-    md[Entry(7, 2)] = 1;
-    md[Entry(7, 3)] = 1;
-    md[Entry(7, 4)] = 1;  // the confidence limits follow the return periods
-    md[Entry(5, 2)] = 0;
-}
-
-void SetClassFileFlags(ui::MenuTable& menu) {
-    auto& md = menu.MenuDisabled;
-    for (int m = 2; m <= 7; ++m) md[Entry(m, 0)] = 1;
-    md[Entry(4, 0)] = 0;
-    md[Entry(7, 0)] = 0;
-    md[Entry(5, 2)] = 1;
-    md[Entry(7, 3)] = 1;
-}
 
 namespace {
 
@@ -276,13 +251,13 @@ void MarkDataFile(AppContext& ctx) {
 
 }  // namespace
 
-std::string LoadDataFile(AppContext& ctx, const ClassFileHooks& hooks) {
+CommandResult LoadDataFile(AppContext& ctx, const ClassFileHooks& hooks) {
     auto& st = ctx.state;
     const std::string previousName = st.DataFileName;
     if (st.Startup == StartupRun::None) {
         ui::ShowHint(ctx.con, " Please input filename of DATA File ......");
         const std::string name = OpenFileDialog(ctx);
-        if (name.empty()) return "";
+        if (name.empty()) return CommandResult::Nothing();
         st.DataFileName = name;
     }
     const std::int16_t previousNonPositive = st.NonPositiveCount;
@@ -297,14 +272,14 @@ std::string LoadDataFile(AppContext& ctx, const ClassFileHooks& hooks) {
         st.DataFileName = previousName;
         st.NonPositiveCount = previousNonPositive;
         ShowLoadError(ctx, problem);
-        return std::string();
+        return CommandResult::Nothing();
     };
     io::TextFile file;
     // Both callers checked the file; one that vanished since changes nothing.
     if (!ctx.trap.Run([&] { file.Open(st.DataFileName); })) {
         st.DataFileName = previousName;
         st.NonPositiveCount = previousNonPositive;
-        return "";
+        return CommandResult::Nothing();
     }
     // The name as the screen shows it, for the messages.
     const std::string shown = platform::ScreenFileName(st.DataFileName);
@@ -364,7 +339,9 @@ std::string LoadDataFile(AppContext& ctx, const ClassFileHooks& hooks) {
     st.KsCritical = 0;
     st.ChiSquareValue.Redim(6);
     st.KsValue.Redim(6);
-    return "";
+    if (values) return Reached(ctx, Milestone::ValuesLoaded);
+    if (classes) return Reached(ctx, Milestone::ClassesLoaded);
+    return CommandResult::Results();
 }
 
 namespace {

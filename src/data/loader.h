@@ -18,8 +18,10 @@ struct ClassFileHooks {
 };
 
 // Loads DataFileName (asking for a name through the Open File dialog when
-// a command of the menus). Always returns "".
-std::string LoadDataFile(AppContext& ctx, const ClassFileHooks& hooks = {});
+// run from the menus). The result names the kind of file loaded (no
+// milestone for a DataConfig= the program does not know); nothing done when
+// the dialog was cancelled or the file refused.
+CommandResult LoadDataFile(AppContext& ctx, const ClassFileHooks& hooks = {});
 
 // Copies values 1..count into sorted, sorts them ascending with a plain bubble
 // sort (progress on row 24 at every comparison) and stores count in element 0.
@@ -29,9 +31,5 @@ void SortData(AppContext& ctx, std::int16_t count, const runtime::Array<float>& 
 // Row 24 in the menu colours: the short variant, or with "<Class=" ClassCount.
 // Leaves the text window on row 24.
 void DrawStatusLine(AppContext& ctx, bool withClasses);
-
-// The menu flags of a value-file load and of a class-file load.
-void SetValueFileFlags(ui::MenuTable& menu);
-void SetClassFileFlags(ui::MenuTable& menu);
 
 }  // namespace data

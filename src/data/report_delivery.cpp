@@ -269,16 +269,16 @@ bool PrintReport(AppContext& ctx, const std::vector<report::KeptLine>& lines, st
     return true;
 }
 
-std::string SaveLogCommand(AppContext& ctx) {
+CommandResult SaveLogCommand(AppContext& ctx) {
     const auto& log = ctx.reports.Session();
     (void)SaveReport(ctx, log.Since(0), log.Dropped());
-    return "";
+    return CommandResult::Nothing();
 }
 
-std::string PrintLogCommand(AppContext& ctx) {
+CommandResult PrintLogCommand(AppContext& ctx) {
     const auto& log = ctx.reports.Session();
     (void)PrintReport(ctx, log.Since(0), log.Dropped());
-    return "";
+    return CommandResult::Nothing();
 }
 
 }  // namespace data

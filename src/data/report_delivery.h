@@ -47,8 +47,8 @@ bool SaveReport(AppContext& ctx, const std::vector<report::KeptLine>& lines, std
 bool PrintReport(AppContext& ctx, const std::vector<report::KeptLine>& lines, std::uint64_t dropped = 0,
                  std::string* accepted = nullptr);
 
-// The whole session log to a file, and to the printer.
-std::string SaveLogCommand(AppContext& ctx);
-std::string PrintLogCommand(AppContext& ctx);
+// The whole session log to a file, and to the printer; they leave nothing for the log.
+CommandResult SaveLogCommand(AppContext& ctx);
+CommandResult PrintLogCommand(AppContext& ctx);
 
 }  // namespace data

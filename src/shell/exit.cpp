@@ -13,7 +13,7 @@ namespace shell {
 
 using runtime::ErrorCode;
 
-std::string ConfirmExit(data::AppContext& ctx) {
+data::CommandResult ConfirmExit(data::AppContext& ctx) {
     ui::YesNoQuestion q;
     q.title = " Exit Program ";
     q.top = 9;
@@ -28,7 +28,7 @@ std::string ConfirmExit(data::AppContext& ctx) {
     q.textCol = 24;
     q.text = " Do you readly want to exit ...";
     const std::string answer = ui::AskYesNo(ctx.con, ctx.cfg.colors, q);
-    return answer == "Yes" ? "Exit" : "";
+    return answer == "Yes" ? data::CommandResult::Exit() : data::CommandResult::Nothing();
 }
 
 void ShowAcknowledgement(platform::Console& con) {
@@ -69,7 +69,7 @@ std::string UserShell() {
     return sh && *sh ? std::string(sh) : std::string("/bin/sh");
 }
 
-std::string DosShell(data::AppContext& ctx) {
+data::CommandResult DosShell(data::AppContext& ctx) {
     auto& s = ctx.con.Screen();
     s.Color(7, 0);
     s.ClsAll();
@@ -78,7 +78,7 @@ std::string DosShell(data::AppContext& ctx) {
     const ShellSession session(UserShell());
     if (ctx.con.RunInteractive(session.Program(), session.Arguments(), session.Environment()) < 0) {
         ctx.trap.Run([] { runtime::Raise(ErrorCode::IllegalFunctionCall); });
-        return "";
+        return data::CommandResult::Nothing();
     }
     // A cd made in the shell stays in effect, as the listing of Open File shows.
     if (const auto dir = session.LastDirectory()) {
@@ -86,7 +86,7 @@ std::string DosShell(data::AppContext& ctx) {
             // Gone again since: the program stays where it was.
         }
     }
-    return "";
+    return data::CommandResult::Nothing();
 }
 
 }  // namespace shell

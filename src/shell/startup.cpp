@@ -6,9 +6,11 @@
 #include "data/loader.h"
 #include "platform/glyphs.h"
 #include "runtime/cp437.h"
+#include "shell/command_table.h"
 #include "shell/dispatcher.h"
 #include "shell/exit.h"
 #include "shell/scroll_back.h"
+#include "stats/results.h"
 #include "ui/clock.h"
 #include "ui/directories.h"
 #include "ui/ini_file.h"
@@ -17,8 +19,6 @@
 #include "ui/primitives.h"
 
 namespace shell {
-
-using ui::Entry;
 
 std::string JoinArguments(const std::vector<std::string>& args) {
     std::string line;
@@ -98,18 +98,18 @@ void OpenCommandLineFile(data::AppContext& ctx, const std::vector<std::string>& 
     }
     st.LastError = 0;
     st.Startup = data::StartupRun::LoadFile;
-    (void)data::LoadDataFile(ctx, shell::ClassFileHooks());
     // A refused file loads nothing: its message goes, and /A has nothing to run on.
-    const bool loaded = st.Steps.LoadPending();
+    const data::CommandResult load = data::LoadDataFile(ctx, stats::ClassFileHooks());
+    const bool loaded = load.Done();
     // Neither has a file of another kind (DataConfig=Sample with a blank
     // behind it): it counts as loaded but read no values or classes.
-    const bool read = loaded && st.Kind != data::DataKind::Other;
+    const bool read = load.milestone != data::Milestone::None;
     if (!loaded) {
         s.View(2, 23);
         s.Color(7, 0);
         s.Cls();
     }
-    ShowLoadedFile(ctx);
+    stats::ShowLoadedFile(ctx);
     st.Steps.SetLoadPending(false);
     st.Steps.ClearAnalysis();
     s.View(2, 23);
@@ -119,7 +119,7 @@ void OpenCommandLineFile(data::AppContext& ctx, const std::vector<std::string>& 
         ui::ShowClock(ctx.con, ctx.cfg.colors);
         s.CopyPage(0, 7);
         ui::ShowClock(ctx.con, ctx.cfg.colors);
-        (void)RunCommand(ctx, 7, 1);
+        (void)RunCommand(ctx, data::CommandId::AutoExecute);
     }
     st.Startup = data::StartupRun::None;
     ui::DrawMenuBar(ctx.con, ctx.cfg, &ctx.trap);
@@ -128,6 +128,7 @@ void OpenCommandLineFile(data::AppContext& ctx, const std::vector<std::string>& 
 
 bool Startup(data::AppContext& ctx, const std::vector<std::string>& args,
              const std::vector<std::string>& shareDirs) {
+    ctx.commands = &StandardBinding();
     auto& s = ctx.con.Screen();
     auto& st = ctx.state;
     auto& cfg = ctx.cfg;
@@ -176,9 +177,7 @@ bool Startup(data::AppContext& ctx, const std::vector<std::string>& args,
     ui::ShowColorNotices(ctx.con, colorNotices, ctx.trap);
     ui::ReadOptionsSection(st.IniPath, cfg.options, ctx.trap);
 
-    for (int m = 2; m <= 7; ++m) cfg.menu.MenuDisabled[static_cast<size_t>(Entry(m, 0))] = 1;
-    cfg.menu.MenuDisabled[static_cast<size_t>(Entry(7, 2))] = 0;
-    cfg.menu.MenuDisabled[static_cast<size_t>(Entry(7, 4))] = 0;  // as the return periods
+    data::ApplyMilestone(ctx, data::Milestone::Started);
     ui::DrawMenuBar(ctx.con, cfg, &ctx.trap);
 
     if (!DataFileArgument(args).empty()) OpenCommandLineFile(ctx, args);
@@ -190,7 +189,7 @@ void RunProgram(data::AppContext& ctx, const std::vector<std::string>& args,
     ctx.state.CommandLine = Capitalise(JoinArguments(args));
     if (!Startup(ctx, args, shareDirs)) return;
     ui::MenuHooks hooks;
-    hooks.RunCommand = [&ctx](int menu, int item) { return RunCommand(ctx, menu, item); };
+    hooks.RunCommand = [&ctx](int menu, int item) { return RunCommandAt(ctx, menu, item).ExitRequested(); };
     hooks.ResultsPending = [&ctx] { return ctx.state.Steps.Last() != data::Step::None; };
     hooks.ShowPendingResults = [&ctx] { ShowPendingResults(ctx); };
     hooks.ResultsShown = [&ctx] { ctx.state.Steps.SetLast(data::Step::None); };
@@ -201,7 +200,8 @@ void RunProgram(data::AppContext& ctx, const std::vector<std::string>& args,
     bool done = false;
     while (!done) {
         ctx.trap.Run([&] {
-            ui::MainLoop(ctx.con, ctx.cfg, hooks, TitleLine(), [&ctx] { return ConfirmExit(ctx); });
+            ui::MainLoop(ctx.con, ctx.cfg, hooks, TitleLine(),
+                         [&ctx] { return ConfirmExit(ctx).ExitRequested(); });
             done = true;
         });
     }

@@ -11,8 +11,6 @@
 
 namespace stats {
 
-using ui::Entry;
-
 std::int16_t ChiSquareCritical(data::AppContext& ctx, float& reliability, int n, float& critical2,
                                float& critical3) {
     critical2 = critical3 = 0;
@@ -37,7 +35,7 @@ std::int16_t ChiSquareCritical(data::AppContext& ctx, float& reliability, int n,
     return status;
 }
 
-std::string ChiSquareTest(data::AppContext& ctx) {
+data::CommandResult ChiSquareTest(data::AppContext& ctx) {
     auto& st = ctx.state;
     std::vector<ui::CheckItem> items;
     const std::int16_t result = SelectDistributions(ctx, " Chi-Square Test ", items);
@@ -54,8 +52,8 @@ std::string ChiSquareTest(data::AppContext& ctx) {
             const float v =
                 ChiSquareStatistic(n, st.ClassNumber, st.Fit(info.id).FitProb, expected, terms, ctx.trap);
             ctx.trap.Run([&] { st.ChiSquareValue(d) = v; });
-            PrintChiSquareTable(ctx.Out(), ctx.cfg.menu.MenuText[Entry(5, 1)],
-                                ctx.cfg.menu.MenuText[Entry(4, d)], n, st.ClassBound, st.ClassNumber,
+            PrintChiSquareTable(ctx.Out(), data::Label(ctx, data::CommandId::ChiSquare),
+                                data::Label(ctx, data::FitCommand(d)), n, st.ClassBound, st.ClassNumber,
                                 expected, terms, ctx.trap);
             EndLogReport(ctx);
         }
@@ -70,7 +68,7 @@ std::string ChiSquareTest(data::AppContext& ctx) {
     st.Steps.SetLast(data::Step::Test);
     st.Steps.SetLastTest(data::TestRun::ChiSquare);
     st.Steps.SetTestDone(data::TestRun::ChiSquare, true);
-    return "";
+    return data::CommandResult::Results();
 }
 
 }  // namespace stats

@@ -12,8 +12,8 @@ namespace stats {
 // table of each ticked one written into the log behind the window, and the
 // summary, shown again while the user changes the reliability. The test counts
 // as done (a test step, the chi-square test marked) also when the list is
-// cancelled, which computes and shows nothing. Returns "".
-std::string ChiSquareTest(data::AppContext& ctx);
+// cancelled, which computes and shows nothing. Returns results to show.
+data::CommandResult ChiSquareTest(data::AppContext& ctx);
 
 // Reads the [Chi-Square] table of the INI file (IniPath) afresh; see
 // ChiSquareCriticalFromLines. Returns -1 without reading for n <= 4, and also

@@ -16,7 +16,6 @@ using runtime::Cint;
 using runtime::Num;
 using runtime::NumberValue;
 using runtime::Single;
-using ui::Entry;
 
 namespace {
 
@@ -120,25 +119,16 @@ Outcome ChangeNumberOfClasses(data::AppContext& ctx) {
         return Outcome::Automatic;
     }
     // Keeping the default: nothing to do when a table exists.
-    return ctx.cfg.menu.MenuDisabled[static_cast<size_t>(Entry(4, 0))] == 0 ? Outcome::Cancel
-                                                                            : Outcome::Automatic;
+    return data::MenuEnabled(ctx, data::CommandId::FitNormal) ? Outcome::Cancel : Outcome::Automatic;
 }
 
-// The flags of a new class table: it is pending for the log, and every fit
+// The marks of a new class table: it is pending for the log, and every fit
 // and test result of an earlier table is void.
 void NewTableFlags(data::AppContext& ctx) {
     auto& st = ctx.state;
-    auto& md = ctx.cfg.menu.MenuDisabled;
-    const auto e = [](int menu, int item) { return static_cast<size_t>(Entry(menu, item)); };
     st.Steps.SetClassTableMade(true);
     st.Steps.SetLast(data::Step::ClassTable);
     st.Steps.SetClassTablePending(true);
-    md[e(7, 2)] = 0;
-    md[e(7, 4)] = 0;  // the confidence limits follow the return periods
-    md[e(2, 0)] = 1;
-    md[e(5, 0)] = 1;
-    md[e(6, 0)] = 1;
-    for (int k = 0; k <= 6; ++k) md[e(4, k)] = 0;
     st.Steps.ClearFitted();
     st.Steps.SetFitPending(0);
     st.ChiSquareValue.Redim(6);
@@ -155,7 +145,7 @@ void PrintClassGuidanceWindow(runtime::Printer& out, const ClassGuidance& guidan
     out.CloseWindow();
 }
 
-std::string ClassTableCommand(data::AppContext& ctx) {
+data::CommandResult ClassTableCommand(data::AppContext& ctx) {
     auto& st = ctx.state;
     auto& s = ctx.con.Screen();
     const bool automatic = st.AutoRun;
@@ -195,14 +185,14 @@ std::string ClassTableCommand(data::AppContext& ctx) {
         default:
             break;
     }
-    if (outcome == Outcome::Cancel) return "";
+    if (outcome == Outcome::Cancel) return data::CommandResult::Nothing();
 
     const int n = st.ClassCount;
     if (outcome == Outcome::Automatic) {
         RedimClassArrays(st, n);
         AutoClassBounds(st.DataCount, n, st.DataValues, st.ClassBound, st.ClassNumber, ctx.trap);
     } else if (!AdvancedSetting(ctx)) {
-        return "";  // the class table and the fits stay in force
+        return data::CommandResult::Nothing();  // the class table and the fits stay in force
     }
 
     ClassPercentages(st.DataCount, st.ClassCount, st.ClassNumber, st.ClassPercent, st.ClassCumPercent,
@@ -213,7 +203,7 @@ std::string ClassTableCommand(data::AppContext& ctx) {
     if (!automatic) StatisticsWindow(ctx, 8, 22, st.ClassStats, "Class");
 
     NewTableFlags(ctx);
-    return "";
+    return data::Reached(ctx, data::Milestone::ClassTableBuilt);
 }
 
 void ClassFileStatistics(data::AppContext& ctx, float width) {

@@ -15,8 +15,9 @@ namespace stats {
 // table of the values with its grouped statistics, and sets the flags: a new
 // table clears the fits and the test results. Esc, or keeping the default
 // while a table exists, changes nothing. While the automatic analysis runs no
-// button is asked for and the default is taken. Returns "".
-std::string ClassTableCommand(data::AppContext& ctx);
+// button is asked for and the default is taken. Returns results to show
+// (milestone ClassTableBuilt), or nothing done.
+data::CommandResult ClassTableCommand(data::AppContext& ctx);
 
 // The content of the " Number of Class " window: its frame, the guidance on
 // the class count and the count in force.

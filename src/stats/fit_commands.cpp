@@ -12,8 +12,6 @@
 
 namespace stats {
 
-using ui::Entry;
-
 namespace {
 
 bool Automatic(const data::AppContext& ctx) { return ctx.state.AutoRun; }
@@ -39,9 +37,9 @@ bool RefuseLogs(data::AppContext& ctx, Dist d) {
     return true;
 }
 
-std::string Fit(data::AppContext& ctx, Dist d) {
+data::CommandResult Fit(data::AppContext& ctx, Dist d) {
     auto& st = ctx.state;
-    if (RefuseLogs(ctx, d)) return "";
+    if (RefuseLogs(ctx, d)) return data::CommandResult::Nothing();
     ui::ShowHint(ctx.con,
                  " Now, computting the " + std::string(Info(d).name) + " Distribution. Please waitting ...");
     data::FitRecord& record = st.Fit(d);
@@ -55,20 +53,20 @@ std::string Fit(data::AppContext& ctx, Dist d) {
     st.Steps.SetLast(data::Step::Fit);
     st.Steps.SetFitPending(k);
     st.Steps.SetFitted(k, true);
-    return "";
+    return data::CommandResult::Results();
 }
 
 }  // namespace
 
-std::string FitNormal(data::AppContext& ctx) { return Fit(ctx, Dist::Normal); }
-std::string FitLogNormal(data::AppContext& ctx) { return Fit(ctx, Dist::LogNormal); }
-std::string FitEv1(data::AppContext& ctx) { return Fit(ctx, Dist::Ev1); }
-std::string FitPearson3(data::AppContext& ctx) { return Fit(ctx, Dist::Pearson3); }
-std::string FitLogPearson3(data::AppContext& ctx) { return Fit(ctx, Dist::LogPearson3); }
+data::CommandResult FitNormal(data::AppContext& ctx) { return Fit(ctx, Dist::Normal); }
+data::CommandResult FitLogNormal(data::AppContext& ctx) { return Fit(ctx, Dist::LogNormal); }
+data::CommandResult FitEv1(data::AppContext& ctx) { return Fit(ctx, Dist::Ev1); }
+data::CommandResult FitPearson3(data::AppContext& ctx) { return Fit(ctx, Dist::Pearson3); }
+data::CommandResult FitLogPearson3(data::AppContext& ctx) { return Fit(ctx, Dist::LogPearson3); }
 
-std::string RunFit(data::AppContext& ctx, int k) {
+data::CommandResult RunFit(data::AppContext& ctx, int k) {
     const std::optional<Dist> d = DistNumber(k);
-    return d ? Fit(ctx, *d) : "";
+    return d ? Fit(ctx, *d) : data::CommandResult::Nothing();
 }
 
 void PrintFitReport(data::AppContext& ctx, runtime::Printer& out, int k) {
@@ -76,9 +74,8 @@ void PrintFitReport(data::AppContext& ctx, runtime::Printer& out, int k) {
     if (!d) return;
     const auto& st = ctx.state;
     const data::FitRecord& fit = st.Fit(*d);
-    PrintFitTable(out, ctx.cfg.menu.MenuText[static_cast<size_t>(Entry(4, k))], st.ClassCount, st.ClassBound,
-                  st.ClassNumber, st.ClassPercent, st.ClassCumPercent, fit.FitK, fit.FitDensity, fit.FitProb,
-                  ctx.trap);
+    PrintFitTable(out, data::Label(ctx, data::FitCommand(k)), st.ClassCount, st.ClassBound, st.ClassNumber,
+                  st.ClassPercent, st.ClassCumPercent, fit.FitK, fit.FitDensity, fit.FitProb, ctx.trap);
     PrintParameterLine(out, fit.Distribution);
 }
 

@@ -9,9 +9,7 @@
 
 namespace stats {
 
-using ui::Entry;
-
-std::string KsTest(data::AppContext& ctx) {
+data::CommandResult KsTest(data::AppContext& ctx) {
     auto& st = ctx.state;
     std::vector<ui::CheckItem> items;
     const std::int16_t result = SelectDistributions(ctx, " Kolmogorov-Smirnov Test ", items);
@@ -32,8 +30,8 @@ std::string KsTest(data::AppContext& ctx) {
                 MakeDistribution(info.id, st.ClassStats, ev1, ctx.cfg.options.ErrorTolerance);
             const float v = KsStatistic(dist, st.SortedData, cdf, err, ctx.trap);
             ctx.trap.Run([&] { st.KsValue(d) = v; });
-            PrintKsTable(ctx.Out(), ctx.cfg.menu.MenuText[Entry(5, 2)], ctx.cfg.menu.MenuText[Entry(4, d)], n,
-                         st.SortedData, cdf, err, ctx.trap);
+            PrintKsTable(ctx.Out(), data::Label(ctx, data::CommandId::Ks),
+                         data::Label(ctx, data::FitCommand(d)), n, st.SortedData, cdf, err, ctx.trap);
             EndLogReport(ctx);
         }
         SummaryLoop(ctx, st.KsReliability, [&] {
@@ -46,8 +44,7 @@ std::string KsTest(data::AppContext& ctx) {
     st.Steps.SetLast(data::Step::Test);
     st.Steps.SetLastTest(data::TestRun::Ks);
     st.Steps.SetTestDone(data::TestRun::Ks, true);
-    ctx.cfg.menu.MenuDisabled[Entry(7, 3)] = 0;
-    return "";
+    return data::Reached(ctx, data::Milestone::KsDone);
 }
 
 }  // namespace stats

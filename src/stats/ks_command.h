@@ -11,7 +11,7 @@ namespace stats {
 // table of each ticked one written into the log behind the window, and the
 // summary, shown again while the user changes the reliability. The test counts
 // as done (a test step, the K-S test marked) and unlocks the
-// optimization (menu 7 item 3) also when the list is cancelled. Returns "".
-std::string KsTest(data::AppContext& ctx);
+// optimization also when the list is cancelled. Returns results to show.
+data::CommandResult KsTest(data::AppContext& ctx);
 
 }  // namespace stats

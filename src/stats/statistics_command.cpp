@@ -79,12 +79,11 @@ void StatisticsWindow(data::AppContext& ctx, int top, int bottom, const StatSumm
     }
 }
 
-std::string StatisticsCommand(data::AppContext& ctx) {
+data::CommandResult StatisticsCommand(data::AppContext& ctx) {
     auto& st = ctx.state;
     DescriptiveStatistics(st.DataCount, st.DataValues, st.Kind, st.DataStats, st.NonPositiveCount, ctx.trap);
     if (!st.AutoRun) StatisticsWindow(ctx, 8, 22, st.DataStats, st.KindText);
-    ctx.cfg.menu.MenuDisabled[static_cast<size_t>(ui::Entry(3, 2))] = 0;
-    return "";
+    return data::Reached(ctx, data::Milestone::StatisticsDone);
 }
 
 }  // namespace stats

@@ -27,7 +27,7 @@ void StatisticsWindow(data::AppContext& ctx, int top, int bottom, const StatSumm
                       std::string_view name);
 
 // Computes DataStats from the values, shows them (not while the automatic
-// analysis runs) and unlocks the class table. Returns "".
-std::string StatisticsCommand(data::AppContext& ctx);
+// analysis runs) and unlocks the class table (milestone StatisticsDone).
+data::CommandResult StatisticsCommand(data::AppContext& ctx);
 
 }  // namespace stats

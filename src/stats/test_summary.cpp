@@ -99,7 +99,7 @@ std::int16_t SelectDistributions(data::AppContext& ctx, std::string_view title,
         ui::DrawBox(ctx.con, 15, 37, 17, 44);
     }
     items.assign(kListCount, ui::CheckItem{});
-    (void)ui::SetupDistributionList(kListCount, items, ctx.cfg.menu, ctx.state.Steps.FittedSet());
+    (void)ui::SetupDistributionList(kListCount, items, data::FitLabels(ctx), ctx.state.Steps.FittedSet());
     if (automatic) return kListCount;
     return ui::CheckList(ctx.con, ctx.cfg.colors, items, kListCount);
 }

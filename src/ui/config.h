@@ -26,6 +26,14 @@ struct HotKeyMark {
     char Letter = '\0';
 };
 
+// What an item shows: its text and its hot letter.
+struct ItemLabel {
+    std::string text;
+    HotKeyMark hot;
+};
+// The items of the five distributions by number 1..5; element 0 is unused.
+using DistributionLabels = std::array<ItemLabel, 6>;
+
 struct MenuTable {
     std::array<MenuItem, 8> MenuItems{};
     std::array<std::string, kMenuEntries> MenuText{};     // sub-item texts, by entry index

@@ -210,17 +210,17 @@ std::int16_t CheckList(platform::Console& con, const Colors& colors, std::vector
     }
 }
 
-std::int16_t SetupDistributionList(int count, std::vector<CheckItem>& items, const MenuTable& menu,
-                                   std::span<const bool> fitted) {
+std::int16_t SetupDistributionList(int count, std::vector<CheckItem>& items,
+                                   std::span<const ItemLabel> labels, std::span<const bool> fitted) {
     if (count < 1) return 0;
     items.resize(static_cast<size_t>(count));
     for (int i = 1; i < count; ++i) {
-        const int e = Entry(4, i);
-        if (e >= kMenuEntries) break;
-        CheckItem& it = items[static_cast<size_t>(i - 1)];
-        it.text = menu.MenuText[static_cast<size_t>(e)];
-        it.hot = menu.HotKeys[static_cast<size_t>(e)];
-        if (static_cast<size_t>(i) < fitted.size() && fitted[static_cast<size_t>(i)]) it.state = kTicked;
+        const auto d = static_cast<size_t>(i);
+        if (d >= labels.size()) break;
+        CheckItem& it = items[d - 1];
+        it.text = labels[d].text;
+        it.hot = labels[d].hot;
+        if (d < fitted.size() && fitted[d]) it.state = kTicked;
         it.row = i + 8;
         it.col = 28;
     }

@@ -61,11 +61,12 @@ struct CheckItem {
 [[nodiscard]] std::int16_t CheckList(platform::Console& con, const Colors& colors,
                                      std::vector<CheckItem>& items, std::int16_t current);
 
-// Fills items 1..count-1 with the distributions (the sub-items of menu 4),
-// ticking those marked fitted (by distribution number, element 0 unused) and leaving the other states as
-// they are, and item count with the OK item. Returns 0.
-std::int16_t SetupDistributionList(int count, std::vector<CheckItem>& items, const MenuTable& menu,
-                                   std::span<const bool> fitted);
+// Fills items 1..count-1 with the distributions (labels by distribution
+// number, element 0 unused), ticking those marked fitted (likewise) and
+// leaving the other states as they are, and item count with the OK item.
+// Returns 0.
+std::int16_t SetupDistributionList(int count, std::vector<CheckItem>& items,
+                                   std::span<const ItemLabel> labels, std::span<const bool> fitted);
 
 // A file or directory the program could not write, in a window of the work
 // area: `what` (" Chart not saved: "), the whole path over as many rows as it

@@ -58,7 +58,7 @@ std::string WithoutAlt(platform::Console& con, const MenuTable& menu, const std:
 }  // namespace
 
 void MainLoop(platform::Console& con, const Config& cfg, MenuHooks& hooks, std::string_view titleLine,
-              const std::function<std::string()>& confirmExit) {
+              const std::function<bool()>& confirmExit) {
     auto& screen = con.Screen();
     const MenuTable& menu = cfg.menu;
 
@@ -86,12 +86,10 @@ void MainLoop(platform::Console& con, const Config& cfg, MenuHooks& hooks, std::
             ShowClock(con, cfg.colors);
             screen.CopyPage(0, 7);
             ShowClock(con, cfg.colors);
-            if (confirmExit) pending = confirmExit();
-            if (pending != "Exit") {
-                ShowClock(con, cfg.colors);
-                screen.CopyPage(7, 0);
-                ShowClock(con, cfg.colors);
-            }
+            if (confirmExit && confirmExit()) return;
+            ShowClock(con, cfg.colors);
+            screen.CopyPage(7, 0);
+            ShowClock(con, cfg.colors);
         } else {
             const int count = std::min(menu.MenuCount(), kMaxMainItems);
             bool passed = false;
@@ -108,15 +106,15 @@ void MainLoop(platform::Console& con, const Config& cfg, MenuHooks& hooks, std::
                     }
                 } else {
                     std::int16_t choice = 0;
-                    pending = PullDownMenu(con, cfg, hooks, i, choice);
+                    MenuStep step = PullDownMenu(con, cfg, hooks, i, choice);
+                    if (step.exit) return;
+                    pending = std::move(step.nextKey);
                 }
                 break;
             }
             if (!passed) passes = 0;
             if (!taken && hooks.OtherKey) pending = hooks.OtherKey(k);
         }
-
-        if (pending == "Exit") break;
     }
 }
 

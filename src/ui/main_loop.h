@@ -16,9 +16,9 @@ inline constexpr std::string_view kPullDownHint =
     " <Alt+Hot Key> <Esc=Cancel> <Enter=Select> <Arrow=Next Item>";
 
 // Shows titleLine on the hint line until the first key, then runs the menus
-// until a command (or the exit question after Alt+F4) returns "Exit".
-// confirmExit asks whether to leave and returns "Exit" or "".
+// until a command (or the exit question after Alt+F4) asks to end the
+// program. confirmExit asks whether to leave and returns true to leave.
 void MainLoop(platform::Console& con, const Config& cfg, MenuHooks& hooks, std::string_view titleLine,
-              const std::function<std::string()>& confirmExit);
+              const std::function<bool()>& confirmExit);
 
 }  // namespace ui

@@ -348,17 +348,18 @@ void ClosePullDown(platform::Console& con, const Config& cfg, MenuHooks& hooks) 
 
 }  // namespace
 
-std::string PullDownMenu(platform::Console& con, const Config& cfg, MenuHooks& hooks, int m,
-                         std::int16_t& choice) {
+MenuStep PullDownMenu(platform::Console& con, const Config& cfg, MenuHooks& hooks, int m,
+                      std::int16_t& choice) {
     Selection sel = OpenPullDown(con, cfg, m, hooks.Trap);
     ChooseSubItem(con, cfg, sel);
 
-    if (sel.cur >= 0) sel.pending.clear();
+    MenuStep step;
+    if (sel.cur < 0) step.nextKey = std::move(sel.pending);
     choice = static_cast<std::int16_t>(sel.cur);
-    if (sel.cur >= 1 && hooks.RunCommand) sel.pending = hooks.RunCommand(m, sel.cur);
+    if (sel.cur >= 1 && hooks.RunCommand) step.exit = hooks.RunCommand(m, sel.cur);
 
     ClosePullDown(con, cfg, hooks);
-    return sel.pending;
+    return step;
 }
 
 }  // namespace ui

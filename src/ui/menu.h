@@ -13,8 +13,8 @@ namespace ui {
 
 // What a pull-down needs from the program shell.
 struct MenuHooks {
-    // Runs the command at (menu, item) and returns its text ("Exit" or "").
-    std::function<std::string(int menu, int item)> RunCommand;
+    // Runs the command at (menu, item); true when it asks to end the program.
+    std::function<bool(int menu, int item)> RunCommand;
     // Whether a command left results to be shown.
     std::function<bool()> ResultsPending;
     // Writes the pending results into the work area.
@@ -58,11 +58,17 @@ void DrawMenuEntry(platform::Console& con, const Config& cfg, int m, int j,
 void DrawMenuEntrySelected(platform::Console& con, const Config& cfg, int m, int j,
                            runtime::ErrorTrap* trap = nullptr);
 
+// What a pull-down hands back to the main loop: the next key (the
+// neighbouring main item's key after Left or Right, "" otherwise), or that
+// the command chosen asks to end the program.
+struct MenuStep {
+    std::string nextKey;
+    bool exit = false;
+};
+
 // Runs the pull-down of main item m with page 7 holding the screen beneath.
 // choice: the sub-item chosen (1..6), 0 after Esc, -1 after Left or Right.
-// Returns the next key for the main loop: the neighbouring main item's key
-// after Left or Right, the command's text after a choice, "" otherwise.
-[[nodiscard]] std::string PullDownMenu(platform::Console& con, const Config& cfg, MenuHooks& hooks, int m,
-                                       std::int16_t& choice);
+[[nodiscard]] MenuStep PullDownMenu(platform::Console& con, const Config& cfg, MenuHooks& hooks, int m,
+                                    std::int16_t& choice);
 
 }  // namespace ui

@@ -7,6 +7,7 @@
 
 #include "analysiscmd_fixture.h"
 #include "shell/dispatcher.h"
+#include "stats/results.h"
 
 namespace {
 
@@ -21,13 +22,15 @@ struct AutoExecute : Fixture {
     // The log (page 7) as each step left it, as one text.
     std::vector<std::string> logs;
 
+    // "Exit" when the run asks to end the program, "" otherwise.
     std::string Run() {
-        return analysis::AutoExecute(ctx, [&](std::string_view step) {
+        const auto result = analysis::AutoExecute(ctx, [&](std::string_view step) {
             steps.emplace_back(step);
             std::string log;
             for (int r = 2; r <= 23; ++r) log += Row(r, 7) + "\n";
             logs.push_back(log);
         });
+        return result.ExitRequested() ? "Exit" : "";
     }
     [[nodiscard]] std::string LogAfter(const std::string& step) const {
         for (size_t i = 0; i < steps.size(); ++i)
@@ -91,7 +94,7 @@ TEST_F(AutoExecute, StartUpRunsTheWholeChain) {
 TEST_F(AutoExecute, ListCancelledRunsNothing) {
     LoadGuadalupe();
     con.Type({kEsc});
-    EXPECT_EQ(shell::RunCommand(ctx, 7, 1), "");
+    EXPECT_FALSE(shell::RunCommandAt(ctx, 7, 1).ExitRequested());
     EXPECT_EQ(con.KeysLeft(), 0u);
     EXPECT_EQ(con.ExtraReads(), 0);
     EXPECT_FALSE(state.AutoRun);
@@ -131,7 +134,7 @@ TEST_F(AutoExecute, UntickedStepsAreLeftOut) {
 TEST_F(AutoExecute, ClassFile) {
     state.DataFileName = std::string(QUORV_SOURCE_DIR) + "/examples/CLASS.DAT";
     state.Startup = data::StartupRun::LoadFile;
-    (void)data::LoadDataFile(ctx, shell::ClassFileHooks());
+    (void)data::LoadDataFile(ctx, stats::ClassFileHooks());
     state.Steps.SetLast(data::Step::None);
     const std::vector<ui::CheckItem> items = analysis::AutoExecuteItems(ctx);
     ASSERT_EQ(items.size(), 12u);

@@ -10,6 +10,7 @@
 #include "analysis/auto_execute.h"
 #include "analysiscmd_fixture.h"
 #include "shell/dispatcher.h"
+#include "stats/results.h"
 
 namespace {
 
@@ -39,8 +40,8 @@ struct AutoReport : analysiscmd_fixture::Fixture {
         cfg.options.ReportDir = "reports";
         state.DataFileName = std::string(QUORV_SOURCE_DIR) + "/examples/" + name;
         state.Startup = data::StartupRun::LoadFile;
-        (void)data::LoadDataFile(ctx, shell::ClassFileHooks());
-        shell::ShowLoadedFile(ctx);
+        (void)data::LoadDataFile(ctx, stats::ClassFileHooks());
+        stats::ShowLoadedFile(ctx);
         state.Steps.SetLoadPending(false);
         state.Steps.SetLast(data::Step::None);
         con.Screen().CopyPage(0, 7);

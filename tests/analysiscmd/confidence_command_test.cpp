@@ -52,7 +52,7 @@ TEST_F(Confidence, DefaultLevelPagesAndColumnColours) {
             for (int r = 5; r <= 17; ++r) page2.push_back(testing_support::RowText(s, 0, r));
     });
     con.Type({kEnter, kPageDown, kPageDown, kPageUp, kEnter});
-    EXPECT_EQ(analysis::ConfidenceLimitsCommand(ctx), "");
+    EXPECT_FALSE(analysis::ConfidenceLimitsCommand(ctx).ExitRequested());
     EXPECT_EQ(con.KeysLeft(), 0u);
     EXPECT_EQ(con.ExtraReads(), 0);
 
@@ -137,7 +137,7 @@ TEST_F(Confidence, TypedPeriodShownAsItsOwnBlock) {
 TEST_F(Confidence, MenuPlaceAndTheReportText) {
     con.Type({kEnter, kPageDown, kEnter});
     const auto before = ctx.reports.Session().Position();
-    EXPECT_EQ(shell::RunCommand(ctx, 7, 4), "");
+    EXPECT_FALSE(shell::RunCommandAt(ctx, 7, 4).ExitRequested());
     EXPECT_NE(Row(3).find(" Confidence Limits "), std::string::npos);
     EXPECT_EQ(con.KeysLeft(), 0u);
     // The session log keeps the window with both pages as they were shown.

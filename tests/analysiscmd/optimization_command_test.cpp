@@ -62,14 +62,14 @@ struct Optimization : Fixture {
     void Chain() {
         LoadValues("Sample", {"12", "15", "17", "18", "21", "22", "25", "31", "40"});
         state.AutoRun = true;
-        (void)shell::RunCommand(ctx, 3, 1);
-        (void)shell::RunCommand(ctx, 3, 2);
+        (void)shell::RunCommandAt(ctx, 3, 1);
+        (void)shell::RunCommandAt(ctx, 3, 2);
         for (int k = 1; k <= 5; ++k) {
             (void)stats::RunFit(ctx, k);
             state.Steps.SetFitPending(0);
         }
-        (void)shell::RunCommand(ctx, 5, 1);
-        (void)shell::RunCommand(ctx, 5, 2);
+        (void)shell::RunCommandAt(ctx, 5, 1);
+        (void)shell::RunCommandAt(ctx, 5, 2);
         state.AutoRun = false;
         state.Steps.SetLast(data::Step::None);
         trap.codes.clear();
@@ -83,7 +83,7 @@ TEST_F(Optimization, ListingsWindowAndVerdict) {
     std::vector<std::string> hints;
     con.OnKey([&](const platform::TextScreen& s) { hints.push_back(testing_support::RowText(s, 0, 25)); });
     con.Type({kEnter, "x"});
-    EXPECT_EQ(analysis::OptimizationAnalysis(ctx), "");
+    EXPECT_FALSE(analysis::OptimizationAnalysis(ctx).ExitRequested());
     EXPECT_EQ(con.KeysLeft(), 0u);
     EXPECT_EQ(con.ExtraReads(), 0);
     ASSERT_EQ(hints.size(), 2u);
@@ -159,7 +159,7 @@ TEST_F(Optimization, EscInListShowsNothing) {
     const platform::Page before = con.Screen().PageCells(0);
     const platform::Page log = con.Screen().PageCells(7);
     con.Type({kEsc});
-    EXPECT_EQ(shell::RunCommand(ctx, 7, 3), "");
+    EXPECT_FALSE(shell::RunCommandAt(ctx, 7, 3).ExitRequested());
     EXPECT_EQ(con.KeysLeft(), 0u);
     EXPECT_EQ(con.ExtraReads(), 0);
     EXPECT_TRUE(con.Screen().PageCells(7) == log);

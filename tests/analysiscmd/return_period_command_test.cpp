@@ -29,7 +29,7 @@ struct ReturnPeriod : Fixture {
 
 TEST_F(ReturnPeriod, WindowBeforeAnyTest) {
     state.AutoRun = true;
-    EXPECT_EQ(analysis::ReturnPeriodAnalysis(ctx), "");
+    EXPECT_FALSE(analysis::ReturnPeriodAnalysis(ctx).ExitRequested());
     EXPECT_NE(Row(3).find(" Analysis of Return period "), std::string::npos) << Row(3);
     EXPECT_EQ(Cols(4, 5, 76), "Distribution     Normal   Log-Normal      EV I       PT III   Log-PT III");
     EXPECT_EQ(Cols(5, 25, 56), "Reliability of Chi-Square =  .9 ");
@@ -97,7 +97,7 @@ TEST_F(ReturnPeriod, TypedPeriods) {
     con.TypeText(std::string(40, '9'));
     con.Type({kEnter});  // 10..50
     con.Type({kEnter});  // 51
-    EXPECT_EQ(analysis::ReturnPeriodAnalysis(ctx), "");
+    EXPECT_FALSE(analysis::ReturnPeriodAnalysis(ctx).ExitRequested());
     EXPECT_EQ(con.KeysLeft(), 0u);
     EXPECT_EQ(con.ExtraReads(), 0);
     ASSERT_EQ(row18.size(), 52u);
@@ -146,7 +146,7 @@ TEST_F(ReturnPeriod, TypedPeriodsAreKeptWithTheWindow) {
 
 TEST_F(ReturnPeriod, MenuPlace) {
     con.Type({kEnter});
-    EXPECT_EQ(shell::RunCommand(ctx, 7, 2), "");
+    EXPECT_FALSE(shell::RunCommandAt(ctx, 7, 2).ExitRequested());
     EXPECT_NE(Row(3).find(" Analysis of Return period "), std::string::npos);
     EXPECT_EQ(con.KeysLeft(), 0u);
 }

@@ -14,6 +14,7 @@
 #include "platform/keys.h"
 #include "platform/raster.h"
 #include "runtime/error_trap.h"
+#include "shell/command_table.h"
 #include "support/screen_text.h"
 #include "support/temp_dir.h"
 #include "support/test_values.h"
@@ -30,7 +31,8 @@ struct Fixture {
     data::AnalysisState state;
     ui::Config cfg;
     runtime::RecordingTrap trap;
-    data::AppContext ctx{con, state, cfg, trap};
+    data::AppContext ctx{
+        .con = con, .state = state, .cfg = cfg, .trap = trap, .commands = &shell::StandardBinding()};
     testing_support::TempDir dir;
 
     Fixture() {
@@ -89,12 +91,12 @@ struct Fixture {
     std::string Frequency(std::vector<std::string> dialogKeys = {keys::kEnter}) {
         dialogKeys.push_back("x");
         con.Type(dialogKeys);
-        return charts::FrequencyChart(ctx);
+        return charts::FrequencyChart(ctx).ExitRequested() ? "Exit" : "";
     }
     std::string Cumulative(std::vector<std::string> dialogKeys = {keys::kEnter}) {
         dialogKeys.push_back("x");
         con.Type(dialogKeys);
-        return charts::CumulativeChart(ctx);
+        return charts::CumulativeChart(ctx).ExitRequested() ? "Exit" : "";
     }
 
     [[nodiscard]] const platform::Raster& R() { return con.Graphics(); }

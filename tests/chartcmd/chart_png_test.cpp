@@ -103,7 +103,7 @@ TEST_F(PngTest, EveryChartFileTellsItsTitleProgramAndTime) {
     state.DataFileName = "/data/floods/GUADALUP.DAT";
     ASSERT_EQ(Frequency(), "");
     con.Type({keys::kEnter, "x"});
-    ASSERT_EQ(ProbabilityPlot(ctx), "");
+    ASSERT_FALSE(ProbabilityPlot(ctx).ExitRequested());
     for (const auto& [file, title] : {std::pair{"FREQ0001.PNG", "GUADALUP.DAT: Frequency Chart"},
                                       std::pair{"PROB0001.PNG", "GUADALUP.DAT: Probability Plot"}}) {
         const auto texts = testing_support::PngTexts(Slurp(Charts() / file));

@@ -324,7 +324,7 @@ TEST_F(ChartTest, EscInTheDialogDrawsNothing) {
     auto& s = con.Screen();
     s.CopyPage(0, 7);
     con.Type({keys::kEsc});
-    EXPECT_EQ(FrequencyChart(ctx), "");
+    EXPECT_FALSE(FrequencyChart(ctx).ExitRequested());
     EXPECT_EQ(con.RastersShown(), 0);
     EXPECT_TRUE(con.Timer().Running());
     EXPECT_EQ(Cols(5, 31, 49, 0), " Graphic Color Set ") << "the dialog stays for the menu's page copy";
@@ -344,7 +344,7 @@ TEST_F(ChartTest, TextScreenRebuiltOnPageSevenAndClockSuspended) {
     con.Timer().SetHandler([&] { ticksDuringChart += con.RastersShown() > 0; });
     con.SetClockStepPerWait(1.0);
     con.Type({keys::kEnter});  // the chart's key comes only after the script has run out
-    EXPECT_EQ(FrequencyChart(ctx), "");
+    EXPECT_FALSE(FrequencyChart(ctx).ExitRequested());
     EXPECT_EQ(con.ExtraReads(), 1);
     EXPECT_EQ(ticksDuringChart, 0) << "no clock update while the picture is shown";
     EXPECT_TRUE(con.Timer().Running());

@@ -29,7 +29,8 @@ struct DialogTest : chart_fixture::Fixture, testing::Test {
 
     std::int16_t Run(const std::vector<std::string>& k) {
         con.Type(k);
-        return GraphicColorSet(con, cfg, state.Steps.FittedSet(), states, colors, types);
+        return GraphicColorSet(con, cfg, data::FitLabels(ctx), state.Steps.FittedSet(), states, colors,
+                               types);
     }
 };
 

@@ -24,7 +24,7 @@ struct ProbabilityTest : chart_fixture::Fixture, testing::Test {
     std::string Plot(std::vector<std::string> dialogKeys = {keys::kEnter}) {
         dialogKeys.push_back("x");
         con.Type(dialogKeys);
-        return ProbabilityPlot(ctx);
+        return ProbabilityPlot(ctx).ExitRequested() ? "Exit" : "";
     }
     // The inputs and frame the chart drew with.
     ProbabilityFrame Frame(const CurveList& curves) {

@@ -8,6 +8,7 @@
 #include "data/data_file.h"
 #include "io/text_file.h"
 #include "platform/fake_console.h"
+#include "shell/command_table.h"
 #include "support/screen_text.h"
 #include "support/temp_dir.h"
 #include "support/test_values.h"
@@ -24,7 +25,8 @@ struct LoaderFixture {
     data::AnalysisState state;
     ui::Config cfg;
     runtime::RecordingTrap trap;
-    data::AppContext ctx{con, state, cfg, trap};
+    data::AppContext ctx{
+        .con = con, .state = state, .cfg = cfg, .trap = trap, .commands = &shell::StandardBinding()};
     TempDir dir;
 
     LoaderFixture() { testing_support::ShippedColors(cfg.colors); }

@@ -131,7 +131,7 @@ TEST(DosShellCommand, FollowsTheShellsDirectory) {
     const ScopedEnv shellVar("SHELL", bash);
     con.SetRunner([&](const std::string& program, const std::vector<std::string>& args,
                       const std::vector<std::string>& env) { return RunScript(program, args, env, script); });
-    EXPECT_EQ(shell::DosShell(ctx), "");
+    EXPECT_FALSE(shell::DosShell(ctx).ExitRequested());
     EXPECT_EQ(std::filesystem::current_path(), target.Path());
     EXPECT_TRUE(trap.codes.empty());
 
@@ -140,7 +140,7 @@ TEST(DosShellCommand, FollowsTheShellsDirectory) {
     con.SetRunner([](const std::string&, const std::vector<std::string>&, const std::vector<std::string>&) {
         return 0;
     });
-    EXPECT_EQ(shell::DosShell(ctx), "");
+    EXPECT_FALSE(shell::DosShell(ctx).ExitRequested());
     EXPECT_EQ(std::filesystem::current_path(), here.dir.Path());
 }
 

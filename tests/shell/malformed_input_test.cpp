@@ -16,6 +16,7 @@
 
 #include "platform/fake_console.h"
 #include "platform/keys.h"
+#include "shell/command_table.h"
 #include "shell/startup.h"
 #include "support/screen_text.h"
 #include "support/temp_dir.h"
@@ -48,7 +49,8 @@ struct App {
     data::AnalysisState state;
     ui::Config cfg;
     ObservedTrap trap{con, state.LastError};
-    data::AppContext ctx{con, state, cfg, trap};
+    data::AppContext ctx{
+        .con = con, .state = state, .cfg = cfg, .trap = trap, .commands = &shell::StandardBinding()};
     // Page 0 as text at every key wait.
     std::vector<std::string> shown;
 };

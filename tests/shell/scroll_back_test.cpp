@@ -86,7 +86,7 @@ TEST(ScrollBack, ReachedFromTheMainLoop) {
     ui::MenuHooks hooks;
     hooks.OtherKey = [&f](const std::string& key) { return shell::ScrollBackKey(f.ctx, key); };
     f.con.Type({"x", kPageUp, kEsc, platform::keys::kAltF4});
-    ui::MainLoop(f.con, f.cfg, hooks, " title", [] { return std::string("Exit"); });
+    ui::MainLoop(f.con, f.cfg, hooks, " title", [] { return true; });
     ASSERT_GE(f.seen.size(), 3u);
     EXPECT_EQ(f.seen[2].substr(0, 7), "line 18");  // the key wait after PgUp shows the view
 }

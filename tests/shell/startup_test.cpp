@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "platform/fake_console.h"
+#include "shell/command_table.h"
 #include "support/screen_text.h"
 #include "support/temp_dir.h"
 
@@ -21,7 +22,8 @@ struct App {
     data::AnalysisState state;
     ui::Config cfg;
     runtime::RecordingTrap trap;
-    data::AppContext ctx{con, state, cfg, trap};
+    data::AppContext ctx{
+        .con = con, .state = state, .cfg = cfg, .trap = trap, .commands = &shell::StandardBinding()};
 };
 
 void CopyIni(const TempDir& dir) {

@@ -26,7 +26,7 @@ TEST(ChiSquareTest, TestsTheFittedDistributions) {
     Fitted f;
     ASSERT_GE(f.N(), 6);
     f.con.Type({kEnter, kEnter});  // OK, then No to changing the reliability
-    EXPECT_EQ(stats::ChiSquareTest(f.ctx), "");
+    EXPECT_FALSE(stats::ChiSquareTest(f.ctx).ExitRequested());
     EXPECT_EQ(f.con.KeysLeft(), 0u);
     EXPECT_EQ(f.con.ExtraReads(), 0);
     EXPECT_TRUE(f.trap.codes.empty());
@@ -80,7 +80,7 @@ TEST(ChiSquareTest, ChangingTheReliability) {
     f.con.Type({kEnter, Alt('y')});
     f.con.TypeText("0.999");
     f.con.Type({kEnter, kEnter});
-    EXPECT_EQ(stats::ChiSquareTest(f.ctx), "");
+    EXPECT_FALSE(stats::ChiSquareTest(f.ctx).ExitRequested());
     EXPECT_EQ(f.con.KeysLeft(), 0u);
     EXPECT_EQ(f.state.ChiReliability, 0.99f);
     EXPECT_EQ(f.state.ChiCritical2, static_cast<float>(kTable[f.N() - 3][0]));
@@ -95,7 +95,7 @@ TEST(ChiSquareTest, CancelledListMarksTheTestDone) {
     Fitted f;
     f.state.IniPath = (f.dir.Path() / "missing.ini").string();
     f.con.Type({kEsc});
-    EXPECT_EQ(stats::ChiSquareTest(f.ctx), "");
+    EXPECT_FALSE(stats::ChiSquareTest(f.ctx).ExitRequested());
     for (int d = 1; d <= 5; ++d) EXPECT_EQ(f.state.ChiSquareValue(d), 0.0f);
     EXPECT_EQ(f.state.ChiCritical2, 0.0f);
     EXPECT_TRUE(f.trap.codes.empty());
@@ -111,7 +111,7 @@ TEST(ChiSquareTest, CancelledListMarksTheTestDone) {
 TEST(ChiSquareTest, AutomaticRun) {
     Fitted f;
     f.state.AutoRun = true;
-    EXPECT_EQ(stats::ChiSquareTest(f.ctx), "");
+    EXPECT_FALSE(stats::ChiSquareTest(f.ctx).ExitRequested());
     EXPECT_EQ(f.con.ExtraReads(), 0);
     EXPECT_GT(f.state.ChiSquareValue(1), 0.0f);
     EXPECT_GT(f.state.ChiSquareValue(3), 0.0f);

@@ -25,7 +25,7 @@ struct Guadalupe : Fixture {
     // Runs the command on a script and checks that it read exactly the script.
     void Run(const std::vector<std::string>& keys) {
         con.Type(keys);
-        EXPECT_EQ(stats::ClassTableCommand(ctx), "");
+        EXPECT_FALSE(stats::ClassTableCommand(ctx).ExitRequested());
         EXPECT_EQ(con.KeysLeft(), 0u);
         EXPECT_EQ(con.ExtraReads(), 0);
     }
@@ -168,7 +168,7 @@ TEST(ClassTableCommand, AdvancedSettingRefusesBadInput) {
         Guadalupe f;
         f.con.Type(c.keys);
         // The next read (Esc, the script being out) cancels the dialog.
-        EXPECT_EQ(stats::ClassTableCommand(f.ctx), "");
+        EXPECT_FALSE(stats::ClassTableCommand(f.ctx).ExitRequested());
         EXPECT_EQ(f.con.ExtraReads(), 1);
         EXPECT_EQ(f.Cols(19, 17, 16 + static_cast<int>(std::string(c.message).size())), c.message);
         EXPECT_EQ(f.Cols(9, 32, 48), " Advance Setting ");
@@ -191,7 +191,7 @@ TEST(ClassTableCommand, EscLeavesTheAdvanceSettingUnchanged) {
         const auto bounds = f.state.ClassBound.Elements();
         const std::int16_t count = f.state.ClassCount;
         f.con.Type(keys);
-        EXPECT_EQ(stats::ClassTableCommand(f.ctx), "");
+        EXPECT_FALSE(stats::ClassTableCommand(f.ctx).ExitRequested());
         EXPECT_EQ(f.con.KeysLeft(), 0u);
         EXPECT_EQ(f.con.ExtraReads(), 0);
         EXPECT_EQ(f.state.ClassCount, count);

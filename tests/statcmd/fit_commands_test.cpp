@@ -74,7 +74,7 @@ TEST(FitCommands, EachFitStoresItsArraysAndFlags) {
         SCOPED_TRACE(k);
         Classified f;
         f.state.Steps.SetFitted(1, true);  // an earlier fit stays marked
-        EXPECT_EQ(stats::RunFit(f.ctx, k), "");
+        EXPECT_FALSE(stats::RunFit(f.ctx, k).ExitRequested());
         EXPECT_EQ(f.Trimmed(25), kHints[k]);
         EXPECT_EQ(f.state.Steps.Last(), data::Step::Fit);
         EXPECT_EQ(f.state.Steps.FitPending(), k);
@@ -125,7 +125,7 @@ TEST(FitCommands, LogFitsRefuseNonPositiveData) {
             f.state.LP3Alpha() = 7;
             if (automatic) f.state.AutoRun = true;
             if (!automatic) f.con.Type({kEnter});
-            EXPECT_EQ(stats::RunFit(f.ctx, k), "");
+            EXPECT_FALSE(stats::RunFit(f.ctx, k).ExitRequested());
             EXPECT_EQ(f.Trimmed(25), stats::kNoLogHint);
             EXPECT_EQ(f.con.KeysLeft(), 0u);
             EXPECT_EQ(f.con.ExtraReads(), 0);

@@ -25,7 +25,7 @@ TEST(KsTest, TestsTheFittedDistributions) {
     Fitted f;
     f.Md(7, 3) = 1;
     f.con.Type({kEnter, kEnter});
-    EXPECT_EQ(stats::KsTest(f.ctx), "");
+    EXPECT_FALSE(stats::KsTest(f.ctx).ExitRequested());
     EXPECT_EQ(f.con.KeysLeft(), 0u);
     EXPECT_TRUE(f.trap.codes.empty());
 
@@ -72,7 +72,7 @@ TEST(KsTest, ChangingTheReliability) {
     f.con.Type({kEnter, Alt('Y')});
     f.con.TypeText(".5");
     f.con.Type({kEnter, kEnter});
-    EXPECT_EQ(stats::KsTest(f.ctx), "");
+    EXPECT_FALSE(stats::KsTest(f.ctx).ExitRequested());
     EXPECT_EQ(f.con.KeysLeft(), 0u);
     EXPECT_FLOAT_EQ(f.state.KsReliability, 0.8f);
     EXPECT_NEAR(f.state.KsCritical, 1.07 / std::sqrt(44.0), 1e-6);
@@ -85,7 +85,7 @@ TEST(KsTest, CancelledListMarksTheTestDone) {
     Fitted f;
     f.Md(7, 3) = 1;
     f.con.Type({kEsc});
-    EXPECT_EQ(stats::KsTest(f.ctx), "");
+    EXPECT_FALSE(stats::KsTest(f.ctx).ExitRequested());
     for (int d = 1; d <= 5; ++d) EXPECT_EQ(f.state.KsValue(d), 0.0f);
     EXPECT_EQ(f.state.KsCritical, 0.0f);
     EXPECT_EQ(f.state.WorkRow, 2);
@@ -99,7 +99,7 @@ TEST(KsTest, CancelledListMarksTheTestDone) {
 TEST(KsTest, AutomaticRun) {
     Fitted f;
     f.state.AutoRun = true;
-    EXPECT_EQ(stats::KsTest(f.ctx), "");
+    EXPECT_FALSE(stats::KsTest(f.ctx).ExitRequested());
     EXPECT_EQ(f.con.ExtraReads(), 0);
     EXPECT_GT(f.state.KsValue(1), 0.0f);
     EXPECT_GT(f.state.KsValue(3), 0.0f);
@@ -114,7 +114,7 @@ TEST(KsTest, SingleValue) {
     f.state.SortedData(1) = 30000;
     f.state.DataCount = 1;
     f.con.Type({kEnter, kEnter});
-    EXPECT_EQ(stats::KsTest(f.ctx), "");
+    EXPECT_FALSE(stats::KsTest(f.ctx).ExitRequested());
     EXPECT_EQ(f.Cols(8, 10, 44), " Cannot computting Critical Value. ");
     EXPECT_GT(f.state.KsValue(1), 0.0f);
     EXPECT_EQ(f.Cols(13, 62, 68), "No Pass");

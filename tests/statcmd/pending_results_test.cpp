@@ -149,12 +149,12 @@ TEST(StatisticsChain, GuadalupeFromLoadToTheFiveFits) {
     // afterwards, then the pending results.
     const auto run = [&](int menu, int item) {
         screen.CopyPage(0, 7);
-        EXPECT_EQ(shell::RunCommand(f.ctx, menu, item), "");
+        EXPECT_FALSE(shell::RunCommandAt(f.ctx, menu, item).ExitRequested());
         screen.CopyPage(7, 0);
         if (f.state.Steps.Last() != data::Step::None) shell::ShowPendingResults(f.ctx);
         f.state.Steps.SetLast(data::Step::None);
     };
-    data::SetValueFileFlags(f.cfg.menu);
+    data::ApplyMilestone(f.ctx, data::Milestone::ValuesLoaded);
     f.state.DataFileName = std::string(QUORV_SOURCE_DIR) + "/examples/GUADALUP.DAT";
     f.state.Startup = data::StartupRun::LoadFile;
     run(1, 1);

@@ -53,7 +53,7 @@ TEST(SaveLog, NameFieldProposesTheDataFileNameAndWrites) {
     Delivery f;
     (void)f.Watch();
     f.con.Type({kEnter, "x"});
-    EXPECT_EQ(data::SaveLogCommand(f.ctx), "");
+    EXPECT_FALSE(data::SaveLogCommand(f.ctx).ExitRequested());
     ASSERT_GE(f.fields.size(), 2u);
     EXPECT_NE(f.fields[0].find(" File Name : "), std::string::npos);
     EXPECT_NE(f.fields[0].find(f.proposal), std::string::npos) << f.fields[0];
@@ -74,7 +74,7 @@ TEST(SaveLog, EscOrAnEmptyLineCancels) {
     emptied.push_back(kEnter);
     for (const auto& keys : {std::vector<std::string>{kEsc}, emptied}) {
         f.con.Type(keys);
-        EXPECT_EQ(data::SaveLogCommand(f.ctx), "");
+        EXPECT_FALSE(data::SaveLogCommand(f.ctx).ExitRequested());
         EXPECT_FALSE(fs::exists(f.proposal));
         EXPECT_EQ(f.con.KeysLeft(), 0u);
     }

@@ -10,6 +10,7 @@
 #include "platform/fake_console.h"
 #include "platform/keys.h"
 #include "runtime/error_trap.h"
+#include "shell/command_table.h"
 #include "support/screen_text.h"
 #include "support/temp_dir.h"
 #include "support/test_values.h"
@@ -25,7 +26,8 @@ struct Fixture {
     data::AnalysisState state;
     ui::Config cfg;
     runtime::RecordingTrap trap;
-    data::AppContext ctx{con, state, cfg, trap};
+    data::AppContext ctx{
+        .con = con, .state = state, .cfg = cfg, .trap = trap, .commands = &shell::StandardBinding()};
     testing_support::TempDir dir;
     // Jobs handed to the print spooler, which here takes every one.
     std::vector<std::string> printed;

@@ -25,7 +25,7 @@ TEST(StatisticsCommand, WindowShowsTheEightMoments) {
     f.LoadValues("Sample", {"1", "2", "3", "4", "5"});
     f.Md(3, 2) = 1;
     f.con.Type({kEnter});
-    EXPECT_EQ(stats::StatisticsCommand(f.ctx), "");
+    EXPECT_FALSE(stats::StatisticsCommand(f.ctx).ExitRequested());
 
     EXPECT_EQ(f.Cols(8, 25, 56), " Statistical Analysis of Sample ");  // centred in columns 5..76
     const char* expected[] = {
@@ -86,7 +86,7 @@ TEST(StatisticsCommand, AutomaticAnalysisShowsNoWindow) {
     f.state.AutoRun = true;
     f.Md(3, 2) = 1;
     const std::string before = f.Row(8);
-    EXPECT_EQ(stats::StatisticsCommand(f.ctx), "");
+    EXPECT_FALSE(stats::StatisticsCommand(f.ctx).ExitRequested());
     EXPECT_EQ(f.Row(8), before);
     EXPECT_EQ(f.con.ExtraReads(), 0);
     EXPECT_FLOAT_EQ(f.state.DataStats.Variance, 2.0f);
@@ -99,7 +99,7 @@ TEST(StatisticsCommand, ArithmeticFaultsGoToTheTrap) {
     Fixture f;
     f.LoadValues("Sample", {"4", "4"});
     f.con.Type({kEnter});
-    EXPECT_EQ(stats::StatisticsCommand(f.ctx), "");
+    EXPECT_FALSE(stats::StatisticsCommand(f.ctx).ExitRequested());
     EXPECT_FALSE(f.trap.codes.empty());
     EXPECT_NE(f.Row(8).find("Statistical Analysis of Sample"), std::string::npos);
     EXPECT_EQ(f.Md(3, 2), 0);

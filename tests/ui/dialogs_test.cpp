@@ -120,7 +120,7 @@ std::vector<ui::CheckItem> DistributionList(std::vector<std::int16_t> callerStat
     for (int k : fitted) marks[static_cast<size_t>(k)] = true;
     std::vector<ui::CheckItem> items(callerStates.size());
     for (size_t i = 0; i < callerStates.size(); ++i) items[i].state = callerStates[i];
-    EXPECT_EQ(ui::SetupDistributionList(6, items, cfg.menu, marks), 0);
+    EXPECT_EQ(ui::SetupDistributionList(6, items, menu_fixture::Labels(cfg.menu), marks), 0);
     return items;
 }
 

@@ -26,7 +26,7 @@ struct LoopRun : MenuApp {
     void Run(const std::vector<std::string>& typed) {
         command = [](int m, int j) { return m == 1 && j == 1 ? std::string("Exit") : std::string(); };
         con.Type(typed);
-        ui::MainLoop(con, cfg, hooks, kTitle, confirmExit);
+        ui::MainLoop(con, cfg, hooks, kTitle, [this] { return confirmExit() == "Exit"; });
     }
 };
 

@@ -86,17 +86,31 @@ struct MenuApp {
     std::int16_t lastStep = 0;
     std::vector<std::pair<int, int>> commands;
     int pendingShown = 0;
-    // What the command at a place returns and does; "" and nothing by default.
+    // What the command at a place does and returns ("Exit" to end the
+    // program); "" and nothing by default.
     std::function<std::string(int, int)> command;
     ui::MenuHooks hooks{
         [this](int m, int j) {
             commands.emplace_back(m, j);
-            return command ? command(m, j) : std::string();
+            return command && command(m, j) == "Exit";
         },
         [this] { return lastStep != 0; },
         [this] { ++pendingShown; },
         [this] { lastStep = 0; },
     };
 };
+
+// The five distributions' items of menu 4, by distribution number.
+inline ui::DistributionLabels Labels(const ui::MenuTable& menu) {
+    ui::DistributionLabels labels;
+    for (int k = 1; k <= 5; ++k)
+        labels[static_cast<size_t>(k)] = {menu.MenuText[ui::Entry(4, k)], menu.HotKeys[ui::Entry(4, k)]};
+    return labels;
+}
+
+// A pull-down's answer as one text: "Exit", or the next key.
+inline std::string Pending(const ui::MenuStep& step) {
+    return step.exit ? std::string("Exit") : step.nextKey;
+}
 
 }  // namespace menu_fixture

@@ -10,6 +10,7 @@ namespace {
 
 using menu_fixture::Alt;
 using menu_fixture::MenuApp;
+using menu_fixture::Pending;
 using platform::Extended;
 using testing_support::RowAttrs;
 using testing_support::RowText;
@@ -114,7 +115,7 @@ TEST(PullDownMenu, Navigation) {
         for (int e : c.disabled) app.cfg.menu.MenuDisabled[static_cast<size_t>(e)] = 1;
         app.con.Type(c.keys);
         std::int16_t choice = 99;
-        EXPECT_EQ(ui::PullDownMenu(app.con, app.cfg, app.hooks, c.menu, choice), c.pending);
+        EXPECT_EQ(Pending(ui::PullDownMenu(app.con, app.cfg, app.hooks, c.menu, choice)), c.pending);
         EXPECT_EQ(choice, c.choice);
         EXPECT_EQ(app.con.KeysLeft(), 0u);
         EXPECT_EQ(app.con.ExtraReads(), 0);
@@ -132,9 +133,9 @@ TEST(PullDownMenu, LeftAndRightSkipEmptySlots) {
     app.cfg = menu_fixture::MakeConfig({{"^A", {"^x"}}, {"^B", {}}, {"^C", {}}, {"^D", {}}, {"^E", {"^y"}}});
     std::int16_t choice = 0;
     app.con.Type({keys::kRight});
-    EXPECT_EQ(ui::PullDownMenu(app.con, app.cfg, app.hooks, 5, choice), Alt('a'));
+    EXPECT_EQ(Pending(ui::PullDownMenu(app.con, app.cfg, app.hooks, 5, choice)), Alt('a'));
     app.con.Type({keys::kLeft});
-    EXPECT_EQ(ui::PullDownMenu(app.con, app.cfg, app.hooks, 1, choice), Alt('e'));
+    EXPECT_EQ(Pending(ui::PullDownMenu(app.con, app.cfg, app.hooks, 1, choice)), Alt('e'));
 }
 
 // The command's text is the pending key; a menu without sub-items runs item 1.
@@ -144,9 +145,9 @@ TEST(PullDownMenu, ReturnsTheCommandsText) {
     app.command = [](int m, int) { return m == 1 ? std::string("Exit") : std::string(); };
     std::int16_t choice = 0;
     app.con.Type({keys::kEnter});
-    EXPECT_EQ(ui::PullDownMenu(app.con, app.cfg, app.hooks, 1, choice), "Exit");
+    EXPECT_EQ(Pending(ui::PullDownMenu(app.con, app.cfg, app.hooks, 1, choice)), "Exit");
     app.con.Type({keys::kEnter});
-    EXPECT_EQ(ui::PullDownMenu(app.con, app.cfg, app.hooks, 2, choice), "");
+    EXPECT_EQ(Pending(ui::PullDownMenu(app.con, app.cfg, app.hooks, 2, choice)), "");
     EXPECT_EQ(app.commands, (std::vector<std::pair<int, int>>{{1, 1}, {2, 1}}));
 }
 
@@ -191,7 +192,7 @@ TEST(PullDownMenu, EscRestoresTheScreenCellForCell) {
 
     app.con.Type({keys::kDown, keys::kEsc});
     std::int16_t choice = 9;
-    EXPECT_EQ(ui::PullDownMenu(app.con, app.cfg, app.hooks, 4, choice), "");
+    EXPECT_EQ(Pending(ui::PullDownMenu(app.con, app.cfg, app.hooks, 4, choice)), "");
     EXPECT_EQ(choice, 0);
     EXPECT_TRUE(screen.PageCells(0) == before);
     EXPECT_EQ(app.pendingShown, 0);
@@ -218,7 +219,7 @@ TEST(PullDownMenu, ShowsPendingResultsAndRedrawsTheBar) {
     };
     app.con.Type({keys::kEnter});
     std::int16_t choice = 0;
-    EXPECT_EQ(ui::PullDownMenu(app.con, app.cfg, app.hooks, 1, choice), "");
+    EXPECT_EQ(Pending(ui::PullDownMenu(app.con, app.cfg, app.hooks, 1, choice)), "");
     EXPECT_EQ(app.pendingShown, 1);
     EXPECT_EQ(app.lastStep, 0);
     EXPECT_EQ(RowAttrs(screen, 0, 1, 15, 16), "1E1F");  // Statistics now enabled
