@@ -17,7 +17,12 @@ public:
         : con_(con), screen_(con.Screen()), colors_(colors), trap_(trap) {}
 
     void Text(std::string_view cp437) override { screen_.Print(cp437); }
-    void EndLine() override { screen_.NewLine(); }
+    // Each line end offers the console a frame, so that the screen follows a
+    // long report as it prints (at most at the console's frame rate).
+    void EndLine() override {
+        screen_.NewLine();
+        con_.Present(false);
+    }
     // Blanks up to the next print zone, like a comma in a print list; from
     // column 71 on, a line end.
     void NextZone() override;

@@ -21,8 +21,10 @@
 #include "platform/keys.h"
 #include "platform/raster.h"
 #include "platform/terminal_console.h"
+#include "runtime/error_trap.h"
 #include "support/temp_dir.h"
 #include "support/tmux_session.h"
+#include "ui/screen_printer.h"
 
 namespace {
 
@@ -214,6 +216,26 @@ TEST_F(PtyConsole, PresentSendsOnlyChanges) {
     con.Present(true);
     EXPECT_LT(con.BytesWritten() - full, 20u);
     EXPECT_NE(Drain().find("\x1b[10;10Hx"), std::string::npos);
+}
+
+// A long report shows as it prints: each line end offers a frame, which the
+// console sends once the frame interval has passed, without any Present call.
+TEST_F(PtyConsole, LongOutputIsPresentedAsItPrints) {
+    platform::TerminalConsole con(slave_, slave_);
+    ui::Colors colors{15, 1, 14, 8, {}, {}};
+    runtime::RecordingTrap trap;
+    ui::ScreenPrinter out(con, colors, trap);
+    con.Screen().View(2, 23);
+    con.Present(true);
+    Drain();
+    for (int i = 1; i <= 40; ++i) {
+        out.Text("line " + std::to_string(i));
+        out.EndLine();
+        std::this_thread::sleep_for(1ms);
+    }
+    const std::string shown = Drain();
+    EXPECT_NE(shown.find("line 1"), std::string::npos);
+    EXPECT_NE(shown.find("line 2"), std::string::npos) << "frames while the report prints";
 }
 
 TEST_F(PtyConsole, ReadsKeys) {
