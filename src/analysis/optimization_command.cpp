@@ -101,7 +101,8 @@ data::CommandResult OptimizationAnalysis(data::AppContext& ctx) {
         stats::BeginLogReport(ctx);
         Array<float> r(st.DataCount);
         Array<float> e(st.DataCount);
-        sse[static_cast<size_t>(k)] = ComputeSse(k, st.Kind, m, st.SortedData, r, e, ctx.trap);
+        sse[static_cast<size_t>(k)] =
+            ComputeSse(k, st.Kind, m, st.SortedData, r, e, ctx.trap, [&] { ctx.con.Step(); });
         PrintSseListing(ctx.Out(), ItemText(ctx, k), st.DataCount, st.SortedData, r, e, ctx.trap);
         stats::EndLogReport(ctx);
     }

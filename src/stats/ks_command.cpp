@@ -28,7 +28,7 @@ data::CommandResult KsTest(data::AppContext& ctx) {
             runtime::Array<float> err(n);
             const Distribution dist =
                 MakeDistribution(info.id, st.ClassStats, ev1, ctx.cfg.options.ErrorTolerance);
-            const float v = KsStatistic(dist, st.SortedData, cdf, err, ctx.trap);
+            const float v = KsStatistic(dist, st.SortedData, cdf, err, ctx.trap, [&] { ctx.con.Step(); });
             ctx.trap.Run([&] { st.KsValue(d) = v; });
             PrintKsTable(ctx.Out(), data::Label(ctx, data::CommandId::Ks),
                          data::Label(ctx, data::FitCommand(d)), n, st.SortedData, cdf, err, ctx.trap);

@@ -55,7 +55,7 @@ float ExpectedAtProbability(int k, float p, const Moments& m, ErrorTrap& trap) {
 }
 
 float ComputeSse(int k, stats::DataKind kind, const Moments& m, const Array<float>& sorted, Array<float>& r,
-                 Array<float>& e, ErrorTrap& trap) {
+                 Array<float>& e, ErrorTrap& trap, const std::function<void()>& step) {
     if (!stats::HoldsValues(kind)) return 0;
     int n = 0;
     trap.Run([&] { n = Cint(sorted(0)); });
@@ -66,6 +66,7 @@ float ComputeSse(int k, stats::DataKind kind, const Moments& m, const Array<floa
         trap.Run([&] { r(i) = ExpectedAtProbability(k, p, m, trap); });
         trap.Run([&] { e(i) = Single(Pow(Abs(Num(r(i)) - sorted(i)), 2)); });
         trap.Run([&] { e(0) = Single(Num(e(0)) + e(i)); });
+        if (step) step();
     }
     float sse = 0;
     trap.Run([&] { sse = e(0); });

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 
 #include "runtime/error_trap.h"
 #include "runtime/num.h"
@@ -45,10 +46,12 @@ struct Moments {
 // r(i), the expected value at the Weibull plotting position 1 - i / (n + 1),
 // and e(i) = (sorted(i) - r(i))^2, with e(0) their sum, which is returned.
 // r and e must hold 0..n. Nothing is computed for a data structure other
-// than a series of values (the result is then 0).
+// than a series of values (the result is then 0). `step`, when given, is
+// called after each observation, for a caller that keeps a screen alive.
 [[nodiscard]] float ComputeSse(int k, stats::DataKind kind, const Moments& m,
                                const runtime::Array<float>& sorted, runtime::Array<float>& r,
-                               runtime::Array<float>& e, runtime::ErrorTrap& trap);
+                               runtime::Array<float>& e, runtime::ErrorTrap& trap,
+                               const std::function<void()>& step = {});
 
 // The test results a candidate is judged by; 0 means "not computed".
 struct TestResults {

@@ -33,7 +33,7 @@ constexpr std::array<KsRow, 5> kKsTable = {{
 }  // namespace
 
 float KsStatistic(const Distribution& d, const Array<float>& sorted, Array<float>& cdf, Array<float>& err,
-                  ErrorTrap& trap) {
+                  ErrorTrap& trap, const std::function<void()>& step) {
     int n = 0;
     trap.Run([&] { n = Cint(sorted(0)); });
     for (int i = 1; i <= n; ++i) {
@@ -44,6 +44,7 @@ float KsStatistic(const Distribution& d, const Array<float>& sorted, Array<float
         trap.Run([&] {
             if (i == 1 || err(i) > err(0)) err(0) = err(i);
         });
+        if (step) step();
     }
     float result = 0;
     trap.Run([&] { result = err(0); });

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 #include "runtime/error_trap.h"
@@ -17,9 +18,11 @@ namespace stats {
 // of sorted(i) under d (Cdf) and err(i) = |cdf(i) - i / (n + 1)|; err(0),
 // which is returned, is the largest err(i) (the first one found among equal
 // ones). `cdf` and `err` must hold 0..n; a value whose probability fails goes
-// to the trap and keeps its old entries.
+// to the trap and keeps its old entries. `step`, when given, is called after
+// each value, for a caller that keeps a screen alive.
 float KsStatistic(const Distribution& d, const runtime::Array<float>& sorted, runtime::Array<float>& cdf,
-                  runtime::Array<float>& err, runtime::ErrorTrap& trap);
+                  runtime::Array<float>& err, runtime::ErrorTrap& trap,
+                  const std::function<void()>& step = {});
 
 // Critical value c / sqrt(n) at the significance 1 - reliability, interpolated
 // in the built-in table of c (significance 0.20 1.07, 0.15 1.14, 0.10 1.22,
