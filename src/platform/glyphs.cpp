@@ -78,6 +78,7 @@ std::shared_ptr<const GlyphTable> MakeGlyphTable(const std::string& charset, con
     if (IsUtf8(charset)) return nullptr;
     auto table = std::make_shared<GlyphTable>();
     const bool haveSet = !info.smacs.empty() && !info.rmacs.empty();
+    if (haveSet) table->enableLineDrawing = info.enacs;
     table->enterLineDrawing = info.smacs;
     table->leaveLineDrawing = info.rmacs;
     const iconv_t cd = iconv_open(charset.c_str(), "UTF-8");
@@ -112,6 +113,34 @@ std::shared_ptr<const GlyphTable> MakeGlyphTable(const std::string& charset, con
         }
     }
     if (cd != reinterpret_cast<iconv_t>(-1)) iconv_close(cd);
+    return table;
+}
+
+std::optional<std::array<std::string, 128>> HighBytesToCp437(const std::string& charset) {
+    if (IsUtf8(charset)) return std::nullopt;
+    const iconv_t cd = iconv_open("UTF-8", charset.c_str());
+    if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
+    std::array<std::string, 128> table{};
+    bool multiByte = false;
+    std::string utf8;
+    for (int b = 0x80; b <= 0xFF; ++b) {
+        // A byte that is no whole character leads a multi-byte one.
+        (void)iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        std::string in(1, static_cast<char>(b));
+        char* src = in.data();
+        size_t srcLeft = 1;
+        std::string buf(8, '\0');
+        char* dst = buf.data();
+        size_t dstLeft = buf.size();
+        const size_t r = iconv(cd, &src, &srcLeft, &dst, &dstLeft);
+        if (r == static_cast<size_t>(-1) && errno == EINVAL) multiByte = true;
+        if (r == static_cast<size_t>(-1)) continue;
+        utf8.assign(buf.data(), buf.size() - dstLeft);
+        const std::string cp = runtime::Cp437(utf8);
+        if (cp.size() == 1 && cp != "?") table[static_cast<size_t>(b - 0x80)] = cp;
+    }
+    iconv_close(cd);
+    if (multiByte) return std::nullopt;
     return table;
 }
 

@@ -4,7 +4,9 @@
 // stand-in.
 #pragma once
 
+#include <array>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/presenter.h"
@@ -15,6 +17,11 @@ namespace platform {
 // Null for UTF-8, which the presenter writes itself.
 [[nodiscard]] std::shared_ptr<const GlyphTable> MakeGlyphTable(const std::string& charset,
                                                                const TermInfo& info);
+
+// For a single-byte charset other than UTF-8: the code page 437 character
+// of each byte 0x80..0xFF ("" where it has none); nullopt for UTF-8 and for
+// charsets whose characters take more than one byte.
+[[nodiscard]] std::optional<std::array<std::string, 128>> HighBytesToCp437(const std::string& charset);
 
 // Text in the locale charset to code page 437 and back, for file names:
 // a character the target lacks becomes '?'. UTF-8 goes through the code page table.

@@ -229,6 +229,10 @@ void KeyDecoder::UnMeta() {
 bool KeyDecoder::Step(bool final) {
     const auto c = static_cast<unsigned char>(buf_[0]);
     if (c == 0x1B) return StepEscape(final);
+    if (c >= 0x80 && useHighBytes_) {
+        StepHighByte();
+        return true;
+    }
     if (c >= 0x80) return StepUtf8(final);
     buf_.erase(0, 1);
     Push(OrdinaryKey(c));
@@ -264,6 +268,17 @@ bool KeyDecoder::StepUtf8(bool final) {
     }
     Push(std::move(cp));
     return true;
+}
+
+void KeyDecoder::StepHighByte() {
+    const auto c = static_cast<unsigned char>(buf_[0]);
+    buf_.erase(0, 1);
+    std::string text = highBytes_[c - 0x80];
+    if (IsLetter(c & 0x7F)) {
+        keys_.push_back(Key{AltLetter(static_cast<char>(c & 0x7F)), std::move(text)});
+    } else {
+        Push(std::move(text));
+    }
 }
 
 bool KeyDecoder::StepString(bool final) {

@@ -9,6 +9,7 @@
 // no keys, whenever they arrive: they are set aside for TakeReplies().
 #pragma once
 
+#include <array>
 #include <deque>
 #include <optional>
 #include <string>
@@ -37,6 +38,15 @@ public:
     // Drops decoded keys and incomplete bytes.
     void Clear();
 
+    // Bytes 0x80..0xFF are characters of a single-byte locale charset rather
+    // than UTF-8: element b - 0x80 is the code page 437 character of byte b
+    // ("" for none). Such a byte whose low seven bits are a letter is still
+    // Alt + that letter outside line fields (the meta bit).
+    void SetHighBytes(const std::array<std::string, 128>& cp437) {
+        highBytes_ = cp437;
+        useHighBytes_ = true;
+    }
+
     // The terminal's answers read since the last call, whole (ESC [ ? 6 2 ; 4 c,
     // ESC _ G ... ESC \), oldest first.
     [[nodiscard]] std::vector<std::string> TakeReplies();
@@ -53,6 +63,7 @@ private:
     bool Step(bool final);
     bool StepEscape(bool final);
     bool StepUtf8(bool final);
+    void StepHighByte();
     // A string ESC _, ESC P or ESC ] up to its terminator (ESC \ or BEL).
     bool StepString(bool final);
     // ESC [ [ A .. ESC [ [ E, the Linux console's F1..F5.
@@ -68,6 +79,8 @@ private:
     std::string buf_;
     std::deque<Key> keys_;
     std::vector<std::string> replies_;
+    std::array<std::string, 128> highBytes_{};
+    bool useHighBytes_ = false;
 };
 
 }  // namespace platform

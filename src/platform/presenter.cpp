@@ -103,7 +103,7 @@ std::string Presenter::Frame(const TextScreen& screen) {
     const bool full = !valid_;
     if (full) {
         lineDrawing_ = false;
-        if (glyphs_) out += glyphs_->leaveLineDrawing;
+        if (glyphs_) out += glyphs_->enableLineDrawing + glyphs_->leaveLineDrawing;
         out += "\x1b[0m\x1b[2J";
         termAttr_ = -1;
         termRow_ = -1;

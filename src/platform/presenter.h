@@ -27,8 +27,9 @@ struct Glyph {
 };
 struct GlyphTable {
     std::array<Glyph, 256> glyphs;
-    std::string enterLineDrawing;  // smacs
-    std::string leaveLineDrawing;  // rmacs
+    std::string enableLineDrawing;  // enacs, sent before every full frame
+    std::string enterLineDrawing;   // smacs
+    std::string leaveLineDrawing;   // rmacs
 };
 
 class Presenter {

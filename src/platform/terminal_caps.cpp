@@ -35,6 +35,7 @@ TermInfo ReadTermInfo(const std::string& term) {
     const int colors = tigetnum("colors");
     info.colors = colors > 0 ? colors : 0;
     info.acsc = Capability("acsc");
+    info.enacs = Capability("enacs");
     info.smacs = Capability("smacs");
     info.rmacs = Capability("rmacs");
     del_curterm(cur_term);

@@ -18,6 +18,7 @@ struct TermInfo {
     bool rgb = false;            // the RGB flag (direct colour)
     int colors = 0;              // colors#, 0 when unknown
     std::string acsc;            // line-drawing pairs, "" when none
+    std::string enacs;           // makes the line-drawing set available (some terminals need it first)
     std::string smacs;           // enter and leave the line-drawing set
     std::string rmacs;
 };

@@ -83,6 +83,7 @@ TerminalConsole::TerminalConsole() : TerminalConsole(ProcessTerminalCaps()) {}
 
 TerminalConsole::TerminalConsole(const TerminalCaps& caps)
     : presenter_(caps.colors, MakeGlyphTable(caps.charset, caps.info)), colors_(caps.colors) {
+    if (const auto high = HighBytesToCp437(caps.charset)) decoder_.SetHighBytes(*high);
     const int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (fd >= 0) {
         ownFd_ = fd;

@@ -37,20 +37,18 @@ std::string NextKeyWithin(platform::Console& con, double seconds, bool& inTime) 
 }
 
 // Keys for those who cannot type Alt: F10 opens the first enabled menu, Esc
-// and then a letter within a second act as Alt + that letter, a click on a
-// name of the menu bar opens it. `next` receives a key that followed Esc and
-// is no letter.
-std::string WithoutAlt(platform::Console& con, const MenuTable& menu, const std::string& k,
-                       std::string& next) {
-    if (k == platform::keys::kF10) return FirstEnabledMenuKey(menu);
-    if (k == platform::keys::kEsc) {
+// and then a letter within a second act as Alt + that letter (Esc before any
+// other key is dropped), a click on a name of the menu bar opens it.
+std::string WithoutAlt(platform::Console& con, const MenuTable& menu, std::string k) {
+    while (k == platform::keys::kEsc) {
         bool inTime = false;
         std::string after = NextKeyWithin(con, kEscLetterWait, inTime);
+        if (after.empty()) return k;
         if (inTime && after.size() == 1 && platform::LetterScanCode(after[0]) != 0)
             return platform::AltLetter(after[0]);
-        next = std::move(after);
-        return k;
+        k = std::move(after);
     }
+    if (k == platform::keys::kF10) return FirstEnabledMenuKey(menu);
     if (std::string bar = MenuKeyOfClick(menu, k); !bar.empty()) return bar;
     return k;
 }
@@ -79,7 +77,7 @@ void MainLoop(platform::Console& con, const Config& cfg, MenuHooks& hooks, std::
             k = std::move(pending);
         }
         pending.clear();
-        k = WithoutAlt(con, menu, k, pending);
+        k = WithoutAlt(con, menu, std::move(k));
 
         if (k == platform::keys::kAltF4) {
             passes = 0;

@@ -40,11 +40,12 @@ protected:
             return tmux_->Capture().find(item) == std::string::npos;
         })) << tmux_->Capture();
     }
-    // `done`: what shows once the program ended.
-    void Quit(const std::string& done = "ended-0") {
+    // `done`: what shows once the program ended; `altY`: how Alt+Y is sent
+    // (by default as xterm sends it in a UTF-8 locale).
+    void Quit(const std::string& done = "ended-0", const std::string& altY = "-H c3 b9") {
         tmux_->Keys("M-F4");
         ASSERT_TRUE(tmux_->WaitFor("Do you readly want to exit ...")) << tmux_->Capture();
-        tmux_->Keys("-H c3 b9");  // Alt+Y as xterm sends it in a UTF-8 locale
+        tmux_->Keys(altY);
         ASSERT_TRUE(tmux_->WaitFor(done)) << tmux_->Capture();
     }
 };
@@ -99,6 +100,23 @@ TEST_F(TerminalKeys, FileNameOutsideAscii) {
     })) << tmux_->Capture();
     EXPECT_NE(tmux_->Row(24).find("<File Name=café.DAT>"), std::string::npos) << tmux_->Capture();
     Quit();
+}
+
+// In the C locale the frames come through the terminal's line-drawing set.
+TEST_F(TerminalKeys, CLocaleDrawsFramesWithTheLineDrawingSet) {
+    Start("LC_ALL=C");
+    tmux_->Keys("M-s");
+    ASSERT_TRUE(tmux_->WaitFor("Class Table")) << tmux_->Capture();
+    // tmux keeps such cells as VT100 characters and shows them with SO / SI
+    // around them (the capture has them as the terminal was sent them).
+    const std::string coloured = tmux_->Capture(true);
+    EXPECT_NE(coloured.find("\x0elqqqqqqqqqqqqqk"), std::string::npos) << coloured;
+    EXPECT_NE(coloured.find("\x0emqqqqqqqqqqqqqj"), std::string::npos) << coloured;
+    EXPECT_EQ(tmux_->Capture().find("\xe2"), std::string::npos) << "no UTF-8 box characters";
+    tmux_->Keys("Escape");
+    EXPECT_TRUE(testing_support::WaitUntil(
+        [&] { return tmux_->Capture().find("Class Table") == std::string::npos; }));
+    Quit("ended-0", "M-y");  // in the C locale Alt comes as an Esc prefix
 }
 
 TEST_F(TerminalKeys, RefusedWithoutAUsableTerminal) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -104,6 +105,27 @@ TEST(KeyDecoder, AltLetterInEveryForm) {
         SCOPED_TRACE(shown);
         EXPECT_EQ(Decode(f.bytes, false), Keys{f.key});
         EXPECT_EQ(Decode(f.bytes, false, true), f.text);
+    }
+}
+
+// In a single-byte locale (Latin-1 here) a byte above 0x7F is that charset's
+// character in a line field, and the meta bit with a letter elsewhere.
+TEST(KeyDecoder, SingleByteLocale) {
+    std::array<std::string, 128> latin1{};
+    latin1[0xE9 - 0x80] = "\x82";  // é
+    latin1[0xF3 - 0x80] = "\xa2";  // ó
+    latin1[0xB2 - 0x80] = "\xfd";  // ²
+    for (const bool textEntry : {false, true}) {
+        KeyDecoder d;
+        d.SetHighBytes(latin1);
+        d.Add("\xf3\xb2\xe9\xa4x");  // ó ² é ¤ (none in the code page) x
+        Keys got;
+        while (auto k = d.Next(textEntry)) got.push_back(*k);
+        if (textEntry) {
+            EXPECT_EQ(got, (Keys{"\xa2", "\xfd", "\x82", "x"}));
+        } else {
+            EXPECT_EQ(got, (Keys{AltLetter('s'), "\xfd", AltLetter('i'), "x"}));
+        }
     }
 }
 

@@ -115,6 +115,15 @@ TEST(Glyphs, CharactersInTheLocaleCharset) {
     EXPECT_EQ(presenter.Frame(screen), "\x1b[3;1H\x1b(0q\x1b(B");
 }
 
+TEST(Glyphs, TypedBytesOfASingleByteCharset) {
+    const auto latin1 = platform::HighBytesToCp437("ISO-8859-1");
+    ASSERT_TRUE(latin1.has_value());
+    EXPECT_EQ((*latin1)[0xE9 - 0x80], "\x82");  // é
+    EXPECT_EQ((*latin1)[0xA4 - 0x80], "");      // ¤ is not in code page 437
+    EXPECT_FALSE(platform::HighBytesToCp437("UTF-8").has_value());
+    EXPECT_FALSE(platform::HighBytesToCp437("EUC-JP").has_value());
+}
+
 TEST(Glyphs, FileNamesBetweenLocaleAndCodePage) {
     EXPECT_EQ(platform::LocaleToCp437("caf\xc3\xa9.DAT", "UTF-8"), "caf\x82.DAT");
     EXPECT_EQ(platform::Cp437ToLocale("caf\x82.DAT", "UTF-8"), "caf\xc3\xa9.DAT");
