@@ -72,6 +72,7 @@ Outcome PrintText(const PrintRequest& request, std::string_view content) {
     if (!defaultQueue) args.insert(args.end(), {"-d", request.queue});
     args.insert(args.end(), {"-t", request.title, "--", file});
     std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
 
