@@ -11,7 +11,7 @@ cd "$(dirname "$0")/.."
 seconds="${FUZZ_SECONDS:-30}"
 build="${FUZZ_BUILD_DIR:-build-fuzz}"
 targets=("$@")
-((${#targets[@]})) || targets=(fuzz_loader fuzz_analysis fuzz_ini fuzz_number_value fuzz_format_template)
+((${#targets[@]})) || targets=(fuzz_loader fuzz_analysis fuzz_program fuzz_ini fuzz_number_value fuzz_format_template)
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
   -DQUORV_FUZZ=ON -DQUORV_TESTS=OFF -DQUORV_BENCH=OFF >/dev/null
@@ -24,11 +24,14 @@ for t in "${targets[@]}"; do
   # New inputs go to a work corpus in the build tree; the seeds stay as committed.
   work="$build/corpus/${t#fuzz_}"
   mkdir -p "$work"
+  # The key scripts of the whole-program target are worth their full length at once.
+  extra=()
+  [ "$t" != fuzz_program ] || extra=(-max_len=403 -len_control=0)
   echo "== $t: ${seconds} s"
   if ! ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:symbolize=1 \
        UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
        "$build/fuzz/$t" -max_total_time="$seconds" -timeout=5 -rss_limit_mb=2048 \
-         -detect_leaks=1 -print_final_stats=1 -artifact_prefix="$build/artifacts/$t-" \
+         -detect_leaks=1 -print_final_stats=1 -artifact_prefix="$build/artifacts/$t-" "${extra[@]}" \
          "$work" "$seeds" 2>"$build/$t.log"; then
     tail -n 60 "$build/$t.log"
     echo "== $t FAILED (log: $build/$t.log)"

@@ -184,10 +184,7 @@ bool Startup(data::AppContext& ctx, const std::vector<std::string>& args,
     return true;
 }
 
-void RunProgram(data::AppContext& ctx, const std::vector<std::string>& args,
-                const std::vector<std::string>& shareDirs) {
-    ctx.state.CommandLine = Capitalise(JoinArguments(args));
-    if (!Startup(ctx, args, shareDirs)) return;
+ui::MenuHooks ProgramHooks(data::AppContext& ctx) {
     ui::MenuHooks hooks;
     hooks.RunCommand = [&ctx](int menu, int item) { return RunCommandAt(ctx, menu, item).ExitRequested(); };
     hooks.ResultsPending = [&ctx] { return ctx.state.Steps.Last() != data::Step::None; };
@@ -195,6 +192,14 @@ void RunProgram(data::AppContext& ctx, const std::vector<std::string>& args,
     hooks.ResultsShown = [&ctx] { ctx.state.Steps.SetLast(data::Step::None); };
     hooks.Trap = &ctx.trap;
     hooks.OtherKey = [&ctx](const std::string& key) { return ScrollBackKey(ctx, key); };
+    return hooks;
+}
+
+void RunProgram(data::AppContext& ctx, const std::vector<std::string>& args,
+                const std::vector<std::string>& shareDirs) {
+    ctx.state.CommandLine = Capitalise(JoinArguments(args));
+    if (!Startup(ctx, args, shareDirs)) return;
+    ui::MenuHooks hooks = ProgramHooks(ctx);
     // A run-time error in the menus themselves (a bar drawn in a bad colour)
     // is reported and the loop starts again; only "Exit" leaves it.
     bool done = false;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "data/app_context.h"
+#include "ui/menu.h"
 
 namespace shell {
 
@@ -27,6 +28,10 @@ namespace shell {
 // The data file name: the first argument, whole (blanks and all) and in the
 // case it was typed in ("" without arguments).
 [[nodiscard]] std::string DataFileArgument(const std::vector<std::string>& args);
+
+// What the main loop's pull-downs need of the program: its commands, the
+// pending results, the error trap.
+[[nodiscard]] ui::MenuHooks ProgramHooks(data::AppContext& ctx);
 
 // Runs start-up from step 2 on, then the main loop, then the exit sequence.
 // `args` are the program's arguments; shareDirs are the places of the
