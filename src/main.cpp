@@ -62,6 +62,7 @@ int main(int argc, char** argv) {
         ui::Config cfg;
         ui::ScreenTrap trap(con, state.LastError);
         data::AppContext ctx{con, state, cfg, trap};
+        trap.SetEcho([&ctx](std::string_view message) { ctx.reports.TrapMessage(message); });
         shell::RunProgram(ctx, args, ShareDirs());
         con.Finish();
     } catch (const std::exception& e) {

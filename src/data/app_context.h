@@ -30,6 +30,15 @@ public:
     report::SessionLog& Session() { return session_; }
     [[nodiscard]] const report::SessionLog& Session() const { return session_; }
 
+    // While a report is written into the work-area log, an error message
+    // printed at the cursor belongs to the log too.
+    void SetLogOpen(bool open) { logOpen_ = open; }
+    void TrapMessage(std::string_view message) {
+        if (!logOpen_) return;
+        session_.Text(message);
+        session_.EndLine();
+    }
+
     // Hands a report to the print spooler; tests put their own spooler here.
     std::function<report::Outcome(const report::PrintRequest&, std::string_view)> Spooler = report::PrintText;
 
@@ -37,6 +46,7 @@ private:
     ui::ScreenPrinter screen_;
     report::SessionLog session_;
     runtime::TeePrinter tee_{screen_, session_};
+    bool logOpen_ = false;
 };
 
 struct AppContext {

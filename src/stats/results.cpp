@@ -15,12 +15,14 @@ void EnterLog(data::AppContext& ctx) {
     s.View(2, 23);
     s.Color(7, 0);
     s.Locate(ctx.state.WorkRow, ctx.state.WorkCol);
+    ctx.reports.SetLogOpen(true);
 }
 
 void LeaveLog(data::AppContext& ctx) {
     auto& s = ctx.con.Screen();
     ctx.state.WorkRow = static_cast<std::int16_t>(s.Row());
     ctx.state.WorkCol = static_cast<std::int16_t>(s.Col());
+    ctx.reports.SetLogOpen(false);
 }
 
 }  // namespace

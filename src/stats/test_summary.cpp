@@ -113,12 +113,14 @@ void BeginLogReport(data::AppContext& ctx) {
     s.View(2, 23);
     s.Color(7, 0);
     ctx.trap.Run([&] { s.Locate(ctx.state.WorkRow, ctx.state.WorkCol); });
+    ctx.reports.SetLogOpen(true);
 }
 
 void EndLogReport(data::AppContext& ctx) {
     auto& s = ctx.con.Screen();
     ctx.state.WorkRow = static_cast<std::int16_t>(s.Row());
     ctx.state.WorkCol = static_cast<std::int16_t>(s.Col());
+    ctx.reports.SetLogOpen(false);
     ui::ShowClock(ctx.con, ctx.cfg.colors);
     s.CopyPage(0, 7);
     s.CopyPage(1, 0);

@@ -13,6 +13,7 @@ void ScreenTrap::Report(runtime::ErrorCode code) {
 
     std::string message = "Unrecoverable error--" + runtime::FormatNumber(static_cast<float>(e));
     if (code == runtime::ErrorCode::Overflow) message += "Overflow!";
+    if (echo_) echo_(message);
     auto& scr = con_.Screen();
     scr.Print(message);
     (void)platform::ReadKey(con_);

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <string_view>
 
 #include "platform/console.h"
 #include "runtime/error_trap.h"
@@ -19,9 +21,14 @@ public:
     // counts), and ends the line.
     void Report(runtime::ErrorCode code) override;
 
+    // Told every message before it is printed, so a log that keeps what the
+    // screen shows can keep it too.
+    void SetEcho(std::function<void(std::string_view message)> echo) { echo_ = std::move(echo); }
+
 private:
     platform::Console& con_;
     std::int16_t& lastError_;
+    std::function<void(std::string_view)> echo_;
 };
 
 }  // namespace ui

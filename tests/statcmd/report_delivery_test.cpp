@@ -11,6 +11,7 @@
 #include "platform/keys.h"
 #include "statcmd_fixture.h"
 #include "stats/statistics_command.h"
+#include "ui/screen_trap.h"
 
 namespace {
 
@@ -147,6 +148,28 @@ TEST(SessionLog, PartsAreMarkedWithTheirDataFile) {
     EXPECT_EQ(marks, (std::vector<std::string>{"Data file " + (f.dir.Path() / "values.dat").string() +
                                                ", 3 values"}));
     EXPECT_EQ(f.con.KeysLeft(), 0u);
+}
+
+// An error reported while a report goes into the log is kept with the log,
+// on the row where the screen shows it; outside the log it is not.
+TEST(SessionLog, ErrorMessagesInTheLogAreKept) {
+    platform::FakeConsole con({"x", "x"});
+    data::AnalysisState state;
+    ui::Config cfg;
+    ui::ScreenTrap trap(con, state.LastError);
+    data::AppContext ctx{con, state, cfg, trap};
+    trap.SetEcho([&ctx](std::string_view m) { ctx.reports.TrapMessage(m); });
+    con.Screen().View(2, 23);
+    ctx.reports.SetLogOpen(true);
+    ctx.Out().Text("before ");
+    ctx.trap.Run([] { runtime::Raise(runtime::ErrorCode::DivisionByZero); });
+    ctx.Out().Line("after");
+    ctx.reports.SetLogOpen(false);
+    ctx.trap.Run([] { runtime::Raise(runtime::ErrorCode::Overflow); });
+    std::vector<std::string> kept;
+    for (const auto& line : ctx.reports.Session().Since(0)) kept.push_back(line.text);
+    EXPECT_EQ(kept, (std::vector<std::string>{"before Unrecoverable error-- 11 ", "after"}));
+    EXPECT_EQ(testing_support::RowText(con.Screen(), 0, 2).substr(0, 32), "before Unrecoverable error-- 11 ");
 }
 
 // The statistics window's File button writes the window, its Printer button
