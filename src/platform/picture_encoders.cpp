@@ -198,6 +198,21 @@ std::vector<BlockCell> BlockAttrs(const Raster& raster, int cols, int rows) {
 
 }  // namespace
 
+namespace {
+
+// The SGR parameters of a block colour: an ANSI number with 16 colours, else
+// a raster attribute whose palette RGB goes out as 256 colours or direct colour.
+std::string BlockColour(const Raster& raster, ColorMode mode, int v, bool background) {
+    if (mode == ColorMode::Ansi16)
+        return std::to_string(v < 8 ? (background ? 40 : 30) + v : (background ? 100 : 90) + v - 8);
+    const Rgb8 c = raster.Rgb(v);
+    const std::string lead = background ? "48;" : "38;";
+    if (mode == ColorMode::Palette256) return lead + "5;" + std::to_string(Nearest256(c));
+    return lead + "2;" + std::to_string(c.r) + ";" + std::to_string(c.g) + ";" + std::to_string(c.b);
+}
+
+}  // namespace
+
 std::vector<BlockCell> BlockPicture(const Raster& raster, int cols, int rows) {
     std::array<int, 16> ansi{};
     for (int a = 0; a < 16; ++a) ansi[static_cast<size_t>(a)] = NearestAnsi(raster, a);
@@ -218,16 +233,9 @@ std::string EncodeBlocks(const Raster& raster, int termCols, int termRows, Color
     const std::vector<BlockCell> cells =
         ansi ? BlockPicture(raster, termCols, termRows) : BlockAttrs(raster, termCols, termRows);
     if (cells.empty()) return {};
-    // Colour v (an ANSI number, or else a raster attribute) as SGR parameters.
-    const auto code = [&](int v, bool background) {
-        if (ansi) return std::to_string(v < 8 ? (background ? 40 : 30) + v : (background ? 100 : 90) + v - 8);
-        const Rgb8 c = raster.Rgb(v);
-        const std::string lead = background ? "48;" : "38;";
-        if (mode == ColorMode::Palette256) return lead + "5;" + std::to_string(Nearest256(c));
-        return lead + "2;" + std::to_string(c.r) + ";" + std::to_string(c.g) + ";" + std::to_string(c.b);
-    };
     const auto sgr = [&](std::string& out, int fg, int bg) {
-        out += "\x1b[" + code(fg, false) + ";" + code(bg, true) + "m";
+        out +=
+            "\x1b[" + BlockColour(raster, mode, fg, false) + ";" + BlockColour(raster, mode, bg, true) + "m";
     };
     std::string out = "\x1b[H";
     int fg = -1;
