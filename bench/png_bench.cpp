@@ -1,6 +1,8 @@
 // Encoding a chart-like 640 x 480 picture: as a PNG (one compression pass,
 // 8-bit palette of 16 colours) and as a kitty picture (the same PNG, base64 in
-// chunks), median of many runs. Target: under 2 ms each.
+// chunks), median of many runs. Target: under 2 ms each. And the first chart
+// shown on a terminal that never answers the picture probe, which must not
+// wait for the answer: target under 5 ms.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -8,9 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "bench/pty_drain.h"
 #include "platform/picture_encoders.h"
 #include "platform/png_writer.h"
 #include "platform/raster.h"
+#include "platform/terminal_console.h"
 
 namespace {
 
@@ -68,5 +72,22 @@ int main() {
     std::printf("PNG of a chart-like picture:   %6.3f ms, %zu bytes (target under 2 ms)\n", png, pngBytes);
     std::printf("kitty picture of the same:     %6.3f ms, %zu bytes (target under 2 ms)\n", kitty,
                 kittyBytes);
+
+    // A kitty terminal by its environment that answers nothing.
+    ::unsetenv("QUORV_PICTURE");
+    ::setenv("TERM", "xterm-kitty", 1);
+    bench::PtyDrain pty;
+    if (!pty.Ok()) {
+        std::printf("first chart: no pseudo terminal available\n");
+        return 0;
+    }
+    double first = 0;
+    {
+        platform::TerminalConsole con(pty.Slave(), pty.Slave());
+        con.Present(true);
+        first = MedianMs(1, [&] { con.ShowRaster(raster); });
+        con.Finish();
+    }
+    std::printf("first chart, no probe answer:  %6.3f ms (target under 5 ms)\n", first);
     return 0;
 }
