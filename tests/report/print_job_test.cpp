@@ -49,8 +49,9 @@ int RunTool(std::vector<std::string> args) {
 }
 
 // A private print spooler: cupsd with its own configuration, state and
-// socket in a temporary directory, and one queue "quorv" whose device keeps
-// every job in a file. Skips the test where cupsd cannot run.
+// socket in a temporary directory, and one queue "quorv" with a file device
+// (FileDevice enabled) and a pass-through filter, so every job lands in a
+// file as it was sent. Skips the test where cupsd cannot run.
 class PrivateCups : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -60,7 +61,7 @@ protected:
         const fs::path t = dir_.Path();
         fs::permissions(t, fs::perms(0755));
         // The scheduler's own directories are open to its user; the programs' are not.
-        for (const char* d : {"spool/temp", "cache", "state", "log", "bin/backend", "bin/filter"}) {
+        for (const char* d : {"spool/temp", "cache", "state", "log", "bin/filter"}) {
             fs::create_directories(t / d);
             fs::permissions(t / d, fs::perms(std::string_view(d).rfind("bin", 0) == 0 ? 0755 : 0777));
         }
@@ -69,7 +70,6 @@ protected:
                 fs::create_symlink(fs::path("/usr/lib/cups") / d, t / "bin" / d);
         socket_ = (t / "cups.sock").string();
         kept_ = t / "kept.prn";
-        WriteFile(kept_, "", fs::perms(0666));
         WriteFile(t / "cupsd.conf",
                   "Listen " + socket_ +
                       "\nLogLevel warn\nWebInterface No\nBrowsing No\nDefaultAuthType None\n"
@@ -82,12 +82,19 @@ protected:
                       "\nRequestRoot " + (t / "spool").string() + "\nTempDir " + (t / "spool/temp").string() +
                       "\nAccessLog " + (t / "log/access_log").string() + "\nErrorLog " +
                       (t / "log/error_log").string() + "\nPageLog " + (t / "log/page_log").string() + "\n");
-        // The device: appends each job to the file named in its URI.
-        WriteFile(t / "bin/backend/keep",
-                  "#!/bin/sh\n[ $# -eq 0 ] && { echo 'direct keep \"Unknown\" \"Keep\"'; exit 0; }\n"
-                  "out=\"${DEVICE_URI#keep:}\"\nif [ -n \"$6\" ]; then cat \"$6\" >> \"$out\"; else cat >> "
-                  "\"$out\"; fi\n",
-                  fs::perms(0755));
+        // The queue's driver: a PPD whose one filter hands text on unchanged.
+        WriteFile(t / "bin/filter/passthru",
+                  "#!/bin/sh\nif [ -n \"$6\" ]; then exec cat \"$6\"; else exec cat; fi\n", fs::perms(0755));
+        WriteFile(
+            t / "quorv.ppd",
+            "*PPD-Adobe: \"4.3\"\n*FormatVersion: \"4.3\"\n*FileVersion: \"1.0\"\n*LanguageVersion: English\n"
+            "*LanguageEncoding: ISOLatin1\n*PCFileName: \"QUORV.PPD\"\n*Manufacturer: \"Quorvane\"\n"
+            "*Product: \"(Test)\"\n*ModelName: \"Quorvane Test\"\n*ShortNickName: \"Quorvane Test\"\n"
+            "*NickName: \"Quorvane Test\"\n*PSVersion: \"(3010.000) 0\"\n*cupsVersion: 2.4\n"
+            "*cupsFilter: \"text/plain 0 passthru\"\n*OpenUI *PageSize: PickOne\n*DefaultPageSize: A4\n"
+            "*PageSize A4: \"\"\n*CloseUI: *PageSize\n*DefaultImageableArea: A4\n"
+            "*ImageableArea A4: \"0 0 595 842\"\n*DefaultPaperDimension: A4\n*PaperDimension A4: \"595 "
+            "842\"\n");
 
         std::vector<std::string> args{"/usr/sbin/cupsd",           "-f", "-c",
                                       (t / "cupsd.conf").string(), "-s", (t / "cups-files.conf").string()};
@@ -104,7 +111,8 @@ protected:
         if (old) oldServer_ = old;
         hadServer_ = old != nullptr;
         ::setenv("CUPS_SERVER", socket_.c_str(), 1);
-        if (RunTool({"lpadmin", "-p", "quorv", "-v", "keep:" + kept_.string(), "-E"}) != 0 ||
+        if (RunTool({"lpadmin", "-p", "quorv", "-v", "file://" + kept_.string(), "-P",
+                     (t / "quorv.ppd").string(), "-E"}) != 0 ||
             RunTool({"lpadmin", "-d", "quorv"}) != 0)
             GTEST_SKIP() << "lpadmin could not set up the queue: " << Read(t / "log/error_log");
     }
@@ -121,9 +129,11 @@ protected:
         }
     }
 
-    // What the device received, once it holds `size` bytes (or after 10 s).
+    // What the device received for the last job, once it holds `size` bytes
+    // (or after 10 s); the file device writes each job afresh.
     std::string Kept(std::size_t size) {
-        for (int i = 0; i < 200 && fs::file_size(kept_) < size; ++i)
+        std::error_code ec;
+        for (int i = 0; i < 200 && (fs::file_size(kept_, ec) < size || ec); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         return Read(kept_);
     }
@@ -140,20 +150,19 @@ protected:
 // comes out of the device as it was sent; the answer is the request id.
 TEST_F(PrivateCups, JobsReachTheQueue) {
     const std::string report = "Quorvane 0.53\nΣ (O-R)² = 1.5\n";
-    int polls = 0;
     report::PrintRequest named;
     named.queue = "quorv";
     named.title = "Quorvane GUADALUP.DAT";
-    named.idle = [&polls] { ++polls; };
     const report::Outcome a = report::PrintText(named, report);
     ASSERT_TRUE(a.ok) << a.message;
     EXPECT_EQ(a.message.rfind("request id is quorv-", 0), 0u) << a.message;
     EXPECT_EQ(Kept(report.size()), report) << Read(dir_.Path() / "log/error_log");
 
-    const report::Outcome b = report::PrintText({"None", "Quorvane report"}, report);
+    fs::remove(kept_);
+    const report::Outcome b = report::PrintText({"None", "Quorvane report"}, "again\n");
     ASSERT_TRUE(b.ok) << b.message;
     EXPECT_EQ(b.path, "the default printer");
-    EXPECT_EQ(Kept(2 * report.size()), report + report);
+    EXPECT_EQ(Kept(6), "again\n");
 }
 
 // A queue the spooler does not know, or a spooler that is not running, is a
