@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <limits>
 #include <string>
 
 namespace charts {
@@ -86,8 +87,8 @@ ProbabilityFrame MakeProbabilityFrame(ProbabilityPaper paper, const std::vector<
     ProbabilityFrame f;
     f.x0 = paper == ProbabilityPaper::Normal ? -3 : -2;
     f.x1 = PeriodX(paper, 1000);
-    double lo = INFINITY;
-    double hi = -INFINITY;
+    double lo = std::numeric_limits<double>::infinity();
+    double hi = -std::numeric_limits<double>::infinity();
     for (const PlotPoint& p : points) {
         f.x0 = std::min(f.x0, p.x - 0.2);
         f.x1 = std::max(f.x1, p.x + 0.2);
