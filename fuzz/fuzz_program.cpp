@@ -19,7 +19,6 @@
 #include "platform/keys.h"
 #include "shell/exit.h"
 #include "shell/startup.h"
-#include "ui/main_loop.h"
 #include "ui/screen_trap.h"
 
 namespace {
@@ -90,6 +89,12 @@ std::vector<std::string> KeyTable() {
     return table;
 }
 
+// A finding: the error and where it escaped, then the fuzzer's crash report.
+[[noreturn]] void Escaped(const char* where, runtime::ErrorCode code) {
+    std::fprintf(stderr, "run-time error %d escaped %s\n", static_cast<int>(code), where);
+    std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -125,10 +130,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     con.Type({keys::kAltF4, platform::AltLetter('y')});
 
-    const auto escaped = [](const char* where, runtime::ErrorCode code) {
-        std::fprintf(stderr, "run-time error %d escaped %s\n", static_cast<int>(code), where);
-        std::abort();
-    };
     try {
         state.CommandLine = shell::Capitalise(shell::JoinArguments(args));
         if (shell::Startup(ctx, args, {})) {
@@ -138,15 +139,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 try {
                     return run(menu, item);
                 } catch (const runtime::RuntimeError& e) {
-                    escaped("a command", e.code);
+                    Escaped("a command", e.code);
                 }
-                return std::string();
             };
-            ui::MainLoop(con, cfg, hooks, shell::TitleLine(), [&] { return shell::ConfirmExit(ctx); });
+            shell::RunMainLoop(ctx, hooks);
             shell::ExitSequence(ctx);
         }
     } catch (const runtime::RuntimeError& e) {
-        escaped("the menus", e.code);
+        Escaped("the menus", e.code);
     } catch (const platform::ScriptExhausted&) {
         // A key loop that outlasted the script and many Esc answers: not a
         // fault of the input; the fuzzer's timeout catches real hangs.

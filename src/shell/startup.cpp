@@ -195,6 +195,10 @@ ui::MenuHooks ProgramHooks(data::AppContext& ctx) {
     return hooks;
 }
 
+void RunMainLoop(data::AppContext& ctx, ui::MenuHooks& hooks) {
+    ui::MainLoop(ctx.con, ctx.cfg, hooks, TitleLine(), [&ctx] { return ConfirmExit(ctx).ExitRequested(); });
+}
+
 void RunProgram(data::AppContext& ctx, const std::vector<std::string>& args,
                 const std::vector<std::string>& shareDirs) {
     ctx.state.CommandLine = Capitalise(JoinArguments(args));
@@ -205,8 +209,7 @@ void RunProgram(data::AppContext& ctx, const std::vector<std::string>& args,
     bool done = false;
     while (!done) {
         ctx.trap.Run([&] {
-            ui::MainLoop(ctx.con, ctx.cfg, hooks, TitleLine(),
-                         [&ctx] { return ConfirmExit(ctx).ExitRequested(); });
+            RunMainLoop(ctx, hooks);
             done = true;
         });
     }

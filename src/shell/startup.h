@@ -33,6 +33,10 @@ namespace shell {
 // pending results, the error trap.
 [[nodiscard]] ui::MenuHooks ProgramHooks(data::AppContext& ctx);
 
+// The main loop with those hooks until the exit is confirmed; a run-time
+// error that reaches it ends it early (RunProgram then starts it again).
+void RunMainLoop(data::AppContext& ctx, ui::MenuHooks& hooks);
+
 // Runs start-up from step 2 on, then the main loop, then the exit sequence.
 // `args` are the program's arguments; shareDirs are the places of the
 // installed Quorv.INI, tried in order when the current directory has none.
