@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "data/input_format.h"
 #include "runtime/num.h"
 #include "stats/core/data_kind.h"
 #include "stats/core/distribution.h"
@@ -104,6 +106,16 @@ struct FitRecord {
     Array<float> FitProb;
 };
 
+// Where the values of a series file other than a data file came from.
+struct InputSource {
+    InputFormat Format = InputFormat::DataFile;
+    std::string ValueColumn;
+    std::string LabelColumn;          // the year or date column; "" when none
+    std::vector<std::string> Labels;  // its text for each value, in file order
+    int Skipped = 0;                  // rows without a value
+    std::string SkipReason;
+};
+
 using FitRecords = std::array<FitRecord, stats::kDistributionCount>;
 
 [[nodiscard]] inline FitRecords EmptyFits() {
@@ -119,6 +131,9 @@ struct AnalysisState {
     DataKind Kind = DataKind::None;
     std::string KindText;  // the "DataConfig=" text as the file gives it, for the status line
     std::int16_t DataCount = 0;
+    InputSource Input;
+    ColumnChoice Column;      // the value column of a series file (--column)
+    std::string LoadProblem;  // why the last load was refused; "" when it was not
     Array<float> DataValues;  // 1..DataCount in file order
     Array<float> SortedData;  // 1..DataCount ascending; element 0 holds DataCount
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <new>
 #include <string_view>
 #include <system_error>
@@ -12,6 +14,7 @@
 #endif
 
 #include "data/data_file.h"
+#include "data/input_format.h"
 #include "data/open_file_dialog.h"
 #include "io/text_file.h"
 #include "platform/glyphs.h"
@@ -251,6 +254,13 @@ void MarkDataFile(AppContext& ctx) {
 
 }  // namespace
 
+namespace {
+void LoadDone(AnalysisState& st);
+template <class Refuse>
+CommandResult LoadSeries(AppContext& ctx, const std::string& bytes, InputFormat format,
+                         const std::string& shown, const Refuse& refuse);
+}  // namespace
+
 CommandResult LoadDataFile(AppContext& ctx, const ClassFileHooks& hooks) {
     auto& st = ctx.state;
     const std::string previousName = st.DataFileName;
@@ -265,12 +275,14 @@ CommandResult LoadDataFile(AppContext& ctx, const ClassFileHooks& hooks) {
 
     const std::string previousConfig = st.KindText;
     const std::int16_t previousCount = st.DataCount;
+    st.LoadProblem.clear();
     // Refused files leave the data in force.
     const auto refuse = [&](const std::string& problem) {
         st.SetDataConfig(previousConfig);
         st.DataCount = previousCount;
         st.DataFileName = previousName;
         st.NonPositiveCount = previousNonPositive;
+        st.LoadProblem = problem;
         ShowLoadError(ctx, problem);
         return CommandResult::Nothing();
     };
@@ -288,12 +300,32 @@ CommandResult LoadDataFile(AppContext& ctx, const ClassFileHooks& hooks) {
     if (!sizeError && bytes > kMaxDataFileBytes)
         return refuse("File '" + shown + "' is too large for a data file (over 64 MB)!");
 
+    // The format is told by the content; a series file is read whole here.
+    std::string content;
+    {
+        std::ifstream in(st.DataFileName, std::ios::binary);
+        content.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const InputFormat format = DetectFormat(content);
+    if (format != InputFormat::DataFile) return LoadSeries(ctx, content, format, shown, refuse);
+    const bool bom = WithoutBom(content).size() != content.size();
+    if (bom) file = io::TextFile::FromBytes(std::string(WithoutBom(content)));
+    content = std::string();
+    st.Input = InputSource{};
+
     Reading reading;
     const std::string tooLong = "File '" + shown + "' has a line over 1 MB long!";
     const ConfigPass pass = ReadConfig(ctx, file, reading);
     if (reading.tooLong) return refuse(tooLong);
     // Every later pass reads the file again from its beginning.
-    const auto reopen = [&] { return ctx.trap.Run([&] { file.Open(st.DataFileName); }); };
+    const auto reopen = [&] {
+        if (!bom) return ctx.trap.Run([&] { file.Open(st.DataFileName); });
+        return ctx.trap.Run([&] {
+            std::ifstream in(st.DataFileName, std::ios::binary);
+            const std::string again((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            file = io::TextFile::FromBytes(std::string(WithoutBom(again)));
+        });
+    };
     if (st.Kind == DataKind::None) st.SetDataConfig("Sample");
 
     const bool values = st.Kind == DataKind::Sample || st.Kind == DataKind::Population;
@@ -332,6 +364,15 @@ CommandResult LoadDataFile(AppContext& ctx, const ClassFileHooks& hooks) {
         }
     }
 
+    LoadDone(st);
+    if (values) return Reached(ctx, Milestone::ValuesLoaded);
+    if (classes) return Reached(ctx, Milestone::ClassesLoaded);
+    return CommandResult::Results();
+}
+
+namespace {
+
+void LoadDone(AnalysisState& st) {
     st.Steps.SetLoadPending(true);
     st.Steps.SetLast(Step::Load);
     st.ChiCritical2 = 0;
@@ -339,12 +380,40 @@ CommandResult LoadDataFile(AppContext& ctx, const ClassFileHooks& hooks) {
     st.KsCritical = 0;
     st.ChiSquareValue.Redim(6);
     st.KsValue.Redim(6);
-    if (values) return Reached(ctx, Milestone::ValuesLoaded);
-    if (classes) return Reached(ctx, Milestone::ClassesLoaded);
-    return CommandResult::Results();
 }
 
-namespace {
+template <class Refuse>
+CommandResult LoadSeries(AppContext& ctx, const std::string& bytes, InputFormat format,
+                         const std::string& shown, const Refuse& refuse) {
+    auto& st = ctx.state;
+    SeriesInput in = ReadSeries(bytes, format, st.Column);
+    if (!in.problem.empty()) return refuse("File '" + shown + "' " + in.problem + "!");
+    if (in.values.size() > 32767)
+        return refuse("File '" + shown + "' holds " + std::to_string(in.values.size()) +
+                      " values, more than 32767!");
+    if (in.values.empty())
+        return refuse("File '" + shown + "' holds no values" +
+                      (in.skipped > 0 ? " (" + std::to_string(in.skipped) +
+                                            (in.skipped == 1 ? " row: " : " rows: ") + in.skipReason + ")"
+                                      : std::string()) +
+                      "!");
+    st.SetDataConfig("Sample");
+    st.DataCount = static_cast<std::int16_t>(in.values.size());
+    st.Input.Format = in.format;
+    st.Input.ValueColumn = std::move(in.valueColumn);
+    st.Input.LabelColumn = std::move(in.labelColumn);
+    st.Input.Labels = std::move(in.labels);
+    st.Input.Skipped = in.skipped;
+    st.Input.SkipReason = std::move(in.skipReason);
+    MarkDataFile(ctx);
+    runtime::Array<float> numbers;
+    ctx.trap.Run([&] { numbers.Redim(st.DataCount); });
+    for (int i = 1; i <= st.DataCount && i <= numbers.Upper(); ++i)
+        numbers(i) = in.values[static_cast<size_t>(i - 1)];
+    StoreValues(ctx, numbers);
+    LoadDone(st);
+    return Reached(ctx, Milestone::ValuesLoaded);
+}
 
 constexpr double kMaxStep = 2147483647.0;
 

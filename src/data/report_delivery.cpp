@@ -139,6 +139,15 @@ report::Header ReportHeader(const AppContext& ctx) {
         "Critical values: chi-square from the [Chi-Square] table of " + FullPath(st.IniPath) +
             "; K-S from the built-in table",
     };
+    if (st.Input.Format != InputFormat::DataFile && h.count > 0) {
+        std::string input = "Input:      " + std::string(FormatName(st.Input.Format)) + ", values from " +
+                            st.Input.ValueColumn;
+        if (!st.Input.LabelColumn.empty()) input += ", dates from " + st.Input.LabelColumn;
+        if (st.Input.Skipped > 0)
+            input += "; " + std::to_string(st.Input.Skipped) + (st.Input.Skipped == 1 ? " row" : " rows") +
+                     " skipped (" + st.Input.SkipReason + ")";
+        h.conventions.push_back(input);
+    }
     return h;
 }
 

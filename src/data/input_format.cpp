@@ -1,0 +1,371 @@
+#include "data/input_format.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <optional>
+#include <set>
+
+namespace data {
+
+namespace {
+
+constexpr std::string_view kBom = "\xEF\xBB\xBF";
+
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    return s;
+}
+
+std::string Lower(std::string_view s) {
+    std::string out(s);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
+// Lines without their LF or CR LF (a lone CR ends a line too), with their
+// 1-based numbers.
+struct Line {
+    int number = 0;
+    std::string_view text;
+};
+
+std::vector<Line> SplitLines(std::string_view bytes) {
+    std::vector<Line> lines;
+    int number = 0;
+    size_t start = 0;
+    while (start < bytes.size()) {
+        size_t end = bytes.find_first_of("\r\n", start);
+        if (end == std::string_view::npos) end = bytes.size();
+        lines.push_back({++number, bytes.substr(start, end - start)});
+        if (end < bytes.size() && bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n')
+            ++end;
+        start = end + 1;
+    }
+    return lines;
+}
+
+bool IsBlank(std::string_view s) { return Trim(s).empty(); }
+
+// A number as a whole field: C locale, a decimal comma accepted where the
+// comma does not separate fields.
+std::optional<double> Number(std::string_view field, bool decimalComma) {
+    field = Trim(field);
+    if (field.empty()) return std::nullopt;
+    std::string text(field);
+    if (decimalComma && std::count(text.begin(), text.end(), ',') == 1 && text.find('.') == std::string::npos)
+        std::replace(text.begin(), text.end(), ',', '.');
+    if (text.front() == '+') text.erase(0, 1);
+    double v = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
+// Fields of a line split at `sep` (' ' for runs of blanks and tabs), with
+// RFC 4180 double quotes.
+std::vector<std::string> Fields(std::string_view line, char sep) {
+    std::vector<std::string> fields;
+    if (sep == ' ') {
+        size_t i = 0;
+        while (i < line.size()) {
+            while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+            if (i >= line.size()) break;
+            const size_t end = line.find_first_of(" \t", i);
+            fields.emplace_back(
+                line.substr(i, end == std::string_view::npos ? std::string_view::npos : end - i));
+            i = end == std::string_view::npos ? line.size() : end;
+        }
+        return fields;
+    }
+    std::string field;
+    bool quoted = false;
+    for (size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (quoted) {
+            if (c == '"' && i + 1 < line.size() && line[i + 1] == '"') {
+                field += '"';
+                ++i;
+            } else if (c == '"') {
+                quoted = false;
+            } else {
+                field += c;
+            }
+        } else if (c == '"' && Trim(field).empty()) {
+            field.clear();
+            quoted = true;
+        } else if (c == sep) {
+            fields.push_back(std::move(field));
+            field.clear();
+        } else {
+            field += c;
+        }
+    }
+    fields.push_back(std::move(field));
+    return fields;
+}
+
+bool LooksLikeLabelName(std::string_view name) {
+    const std::string n = Lower(Trim(name));
+    return n.find("year") != std::string::npos || n.find("date") != std::string::npos || n == "peak_dt" ||
+           n == "time" || n == "jahr" || n == "annee";
+}
+
+// A year (a whole number 1000 to 2999) or a date such as 1935-06-14 or 14/06/1935.
+bool LooksLikeLabel(std::string_view field) {
+    field = Trim(field);
+    if (field.empty()) return false;
+    const bool digitsAndMarks = std::all_of(field.begin(), field.end(), [](char c) {
+        return (c >= '0' && c <= '9') || c == '-' || c == '/' || c == '.' || c == ':' || c == 'T' || c == ' ';
+    });
+    if (!digitsAndMarks) return false;
+    if (field.find_first_of("-/") != std::string_view::npos) return field.size() >= 6;
+    if (field.size() != 4 || field.find_first_not_of("0123456789") != std::string_view::npos) return false;
+    return field[0] == '1' || field[0] == '2';
+}
+
+std::string ColumnName(const std::vector<std::string>& header, size_t c) {
+    if (c < header.size() && !Trim(header[c]).empty()) return std::string(Trim(header[c]));
+    return "column " + std::to_string(c + 1);
+}
+
+// The value column chosen by name or number; nullopt with `problem` set when
+// the choice names no column.
+std::optional<size_t> ChosenColumn(const ColumnChoice& choice, const std::vector<std::string>& header,
+                                   size_t width, std::string& problem) {
+    if (choice.number > 0) {
+        if (static_cast<size_t>(choice.number) <= width) return static_cast<size_t>(choice.number - 1);
+        problem = "has no column " + std::to_string(choice.number) + " (" + std::to_string(width) +
+                  (width == 1 ? " column)" : " columns)");
+        return std::nullopt;
+    }
+    const std::string want = Lower(Trim(choice.name));
+    for (size_t c = 0; c < header.size(); ++c)
+        if (Lower(Trim(header[c])) == want) return c;
+    problem = "has no column named '" + choice.name + "'";
+    return std::nullopt;
+}
+
+char ChooseSeparator(std::string_view line) {
+    for (const char sep : {'\t', ';', ','})
+        if (line.find(sep) != std::string_view::npos) return sep;
+    return ' ';
+}
+
+SeriesInput ReadDelimited(std::string_view bytes, const ColumnChoice& choice) {
+    SeriesInput in;
+    in.format = InputFormat::Delimited;
+    std::vector<Line> lines;
+    for (const Line& l : SplitLines(bytes))
+        if (!IsBlank(l.text) && Trim(l.text).front() != '#') lines.push_back(l);
+    if (lines.empty()) {
+        in.problem = "has no [Data] section and no numbers";
+        return in;
+    }
+    const char sep = ChooseSeparator(lines.front().text);
+    const bool decimalComma = sep != ',';
+    std::vector<std::vector<std::string>> rows;
+    rows.reserve(lines.size());
+    for (const Line& l : lines) rows.push_back(Fields(l.text, sep));
+
+    // A first row with a field that is no number is the header.
+    std::vector<std::string> header;
+    size_t first = 0;
+    if (std::any_of(rows.front().begin(), rows.front().end(),
+                    [&](const std::string& f) { return !Number(f, decimalComma) && !LooksLikeLabel(f); })) {
+        header = rows.front();
+        first = 1;
+    }
+    const size_t width = header.empty() ? rows[first < rows.size() ? first : 0].size() : header.size();
+    for (size_t r = first; r < rows.size(); ++r) {
+        if (rows[r].size() != width) {
+            in.problem = "line " + std::to_string(lines[r].number) + " has " +
+                         std::to_string(rows[r].size()) + " fields where " +
+                         (header.empty() ? "the first row" : "the header") + " has " + std::to_string(width);
+            return in;
+        }
+    }
+    if (first >= rows.size()) {
+        in.problem = "has a header row but no data rows";
+        return in;
+    }
+
+    std::optional<size_t> column;
+    if (!choice.name.empty() || choice.number > 0) {
+        column = ChosenColumn(choice, header, width, in.problem);
+        if (!column) return in;
+    } else {
+        // The last column whose every cell is a number or empty, with at least one number.
+        for (size_t c = width; c-- > 0;) {
+            if (c < header.size() && LooksLikeLabelName(header[c])) continue;
+            bool numeric = true;
+            bool any = false;
+            for (size_t r = first; r < rows.size() && numeric; ++r) {
+                if (IsBlank(rows[r][c])) continue;
+                numeric = Number(rows[r][c], decimalComma).has_value();
+                any = true;
+            }
+            if (numeric && any &&
+                !(header.empty() && c == 0 && width > 1 && LooksLikeLabel(rows[first][c]))) {
+                column = c;
+                break;
+            }
+        }
+        if (!column) {
+            in.problem = "has no [Data] section and no numeric column";
+            return in;
+        }
+    }
+    in.valueColumn = ColumnName(header, *column);
+
+    std::optional<size_t> label;
+    for (size_t c = 0; c < header.size() && !label; ++c)
+        if (c != *column && LooksLikeLabelName(header[c])) label = c;
+    if (!label && width > 1 && *column != 0 && LooksLikeLabel(rows[first][0])) label = 0;
+    if (label) in.labelColumn = ColumnName(header, *label);
+
+    for (size_t r = first; r < rows.size(); ++r) {
+        const std::string& cell = rows[r][*column];
+        if (IsBlank(cell)) {
+            ++in.skipped;
+            in.skipReason = "no value in " + in.valueColumn;
+            continue;
+        }
+        const auto v = Number(cell, decimalComma);
+        if (!v) {
+            in.problem = "line " + std::to_string(lines[r].number) + ": '" +
+                         std::string(Trim(cell)).substr(0, 20) + "' in " + in.valueColumn + " is no number";
+            return in;
+        }
+        in.values.push_back(static_cast<float>(*v));
+        if (label) in.labels.emplace_back(Trim(rows[r][*label]));
+    }
+    return in;
+}
+
+// An RDB format row: each field digits followed by s, d or n.
+bool IsFormatRow(std::string_view line) {
+    const auto fields = Fields(line, '\t');
+    return std::all_of(fields.begin(), fields.end(), [](const std::string& f) {
+        const std::string_view t = Trim(f);
+        if (t.empty()) return false;
+        const char kind = static_cast<char>(t.back() | 0x20);
+        return (kind == 's' || kind == 'd' || kind == 'n') &&
+               t.substr(0, t.size() - 1).find_first_not_of("0123456789") == std::string_view::npos;
+    });
+}
+
+// The first line that is neither blank nor a # comment, and the one after it.
+std::vector<Line> RdbLines(std::string_view bytes) {
+    std::vector<Line> lines;
+    for (const Line& l : SplitLines(bytes))
+        if (!l.text.empty() && l.text.front() != '#' && !IsBlank(l.text)) lines.push_back(l);
+    return lines;
+}
+
+SeriesInput ReadRdb(std::string_view bytes, const ColumnChoice& choice) {
+    SeriesInput in;
+    in.format = InputFormat::Rdb;
+    const std::vector<Line> lines = RdbLines(bytes);
+    const std::vector<std::string> header = Fields(lines.at(0).text, '\t');
+    std::optional<size_t> column;
+    if (!choice.name.empty() || choice.number > 0) {
+        column = ChosenColumn(choice, header, header.size(), in.problem);
+        if (!column) return in;
+    } else {
+        for (size_t c = 0; c < header.size(); ++c)
+            if (Trim(header[c]) == "peak_va") column = c;
+        if (!column) {
+            in.problem = "is an RDB file without a peak_va column";
+            return in;
+        }
+    }
+    in.valueColumn = ColumnName(header, *column);
+    std::optional<size_t> label;
+    std::optional<size_t> site;
+    for (size_t c = 0; c < header.size(); ++c) {
+        if (Trim(header[c]) == "peak_dt") label = c;
+        if (Trim(header[c]) == "site_no") site = c;
+    }
+    if (label) in.labelColumn = "peak_dt";
+    std::set<std::string> sites;
+    for (size_t r = 2; r < lines.size(); ++r) {
+        const auto fields = Fields(lines[r].text, '\t');
+        if (site && *site < fields.size()) sites.insert(std::string(Trim(fields[*site])));
+        const std::string cell = *column < fields.size() ? fields[*column] : std::string();
+        const auto v = Number(cell, false);
+        if (!v) {
+            ++in.skipped;
+            in.skipReason = "no " + in.valueColumn + " value";
+            continue;
+        }
+        in.values.push_back(static_cast<float>(*v));
+        if (label) in.labels.emplace_back(*label < fields.size() ? std::string(Trim(fields[*label])) : "");
+    }
+    if (sites.size() > 1) {
+        in.problem = "holds " + std::to_string(sites.size()) + " stations (site_no " + *sites.begin() + ", " +
+                     *std::next(sites.begin()) + ", ...): give one station per file";
+        in.values.clear();
+    }
+    return in;
+}
+
+}  // namespace
+
+std::string_view FormatName(InputFormat format) {
+    switch (format) {
+        case InputFormat::Delimited:
+            return "CSV or column of numbers";
+        case InputFormat::Rdb:
+            return "USGS NWIS RDB annual peaks";
+        case InputFormat::DataFile:
+            break;
+    }
+    return "data file";
+}
+
+ColumnChoice ParseColumnChoice(std::string_view text) {
+    ColumnChoice c;
+    const std::string_view t = Trim(text);
+    int n = 0;
+    const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), n);
+    if (!t.empty() && ec == std::errc() && end == t.data() + t.size() && n > 0) {
+        c.number = n;
+    } else {
+        c.name = std::string(t);
+    }
+    return c;
+}
+
+std::string_view WithoutBom(std::string_view bytes) {
+    if (bytes.substr(0, kBom.size()) == kBom) bytes.remove_prefix(kBom.size());
+    return bytes;
+}
+
+InputFormat DetectFormat(std::string_view bytes) {
+    bytes = WithoutBom(bytes);
+    // Control characters other than tab and the line ends: no text.
+    if (std::any_of(bytes.begin(), bytes.end(), [](char c) {
+            const auto u = static_cast<unsigned char>(c);
+            return u < 0x20 && u != '\t' && u != '\r' && u != '\n' && u != 0x1a;
+        }))
+        return InputFormat::DataFile;
+    for (const Line& l : SplitLines(bytes)) {
+        const std::string_view t = Trim(l.text);
+        if (t == "[Config]" || t == "[Data]") return InputFormat::DataFile;
+    }
+    const std::vector<Line> lines = RdbLines(bytes);
+    if (lines.size() >= 2 && lines[0].text.find('\t') != std::string_view::npos && IsFormatRow(lines[1].text))
+        return InputFormat::Rdb;
+    return InputFormat::Delimited;
+}
+
+SeriesInput ReadSeries(std::string_view bytes, InputFormat format, const ColumnChoice& column) {
+    bytes = WithoutBom(bytes);
+    if (format == InputFormat::Rdb) return ReadRdb(bytes, column);
+    return ReadDelimited(bytes, column);
+}
+
+}  // namespace data

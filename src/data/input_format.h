@@ -1,0 +1,51 @@
+// Series files other than the program's own data file, told apart by their
+// content: CSV or a plain column of numbers, and the annual peak-flow files
+// of the USGS National Water Information System (tab-separated RDB).
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace data {
+
+enum class InputFormat {
+    DataFile,   // [Config] and [Data] sections (also anything that is no text)
+    Delimited,  // CSV, semicolon, tab or blank separated, or one column
+    Rdb,        // NWIS RDB: # comments, header row, format row, data rows
+};
+
+[[nodiscard]] std::string_view FormatName(InputFormat format);
+
+// The value column asked for: a header name (compared without case) or a
+// 1-based number; neither: the last numeric column.
+struct ColumnChoice {
+    std::string name;
+    int number = 0;
+};
+
+// The column as "NAME" or "N": digits alone give a number.
+[[nodiscard]] ColumnChoice ParseColumnChoice(std::string_view text);
+
+// What a series file held.
+struct SeriesInput {
+    InputFormat format = InputFormat::DataFile;
+    std::string valueColumn;          // its header name, or "column N"
+    std::string labelColumn;          // the year or date column's name; "" when none
+    std::vector<float> values;        // in file order
+    std::vector<std::string> labels;  // one per value when a label column is kept
+    int skipped = 0;                  // rows without a value
+    std::string skipReason;           // why they were skipped
+    std::string problem;              // why the file is refused; "" when read
+};
+
+// The format of a file's bytes. A UTF-8 byte order mark is ignored.
+[[nodiscard]] InputFormat DetectFormat(std::string_view bytes);
+
+// Reads a Delimited or Rdb file. `problem` is worded to follow "File 'NAME' ".
+[[nodiscard]] SeriesInput ReadSeries(std::string_view bytes, InputFormat format, const ColumnChoice& column);
+
+// The bytes without a leading UTF-8 byte order mark.
+[[nodiscard]] std::string_view WithoutBom(std::string_view bytes);
+
+}  // namespace data
