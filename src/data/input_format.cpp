@@ -154,93 +154,119 @@ char ChooseSeparator(std::string_view line) {
     return ' ';
 }
 
-SeriesInput ReadDelimited(std::string_view bytes, const ColumnChoice& choice) {
-    SeriesInput in;
-    in.format = InputFormat::Delimited;
+// The rows of a delimited file, blank and # lines left out.
+struct Table {
+    std::vector<int> lineNumbers;
+    std::vector<std::vector<std::string>> rows;
+    std::vector<std::string> header;  // empty when the first row holds data
+    size_t first = 0;                 // the first data row
+    size_t width = 0;
+    bool decimalComma = false;
+};
+
+Table SplitTable(std::string_view bytes) {
+    Table t;
     std::vector<Line> lines;
     for (const Line& l : SplitLines(bytes))
         if (!IsBlank(l.text) && Trim(l.text).front() != '#') lines.push_back(l);
-    if (lines.empty()) {
+    if (lines.empty()) return t;
+    const char sep = ChooseSeparator(lines.front().text);
+    t.decimalComma = sep != ',';
+    for (const Line& l : lines) {
+        t.lineNumbers.push_back(l.number);
+        t.rows.push_back(Fields(l.text, sep));
+    }
+    // A first row with a field that is no number is the header.
+    const auto& top = t.rows.front();
+    if (std::any_of(top.begin(), top.end(),
+                    [&](const std::string& f) { return !Number(f, t.decimalComma) && !LooksLikeLabel(f); })) {
+        t.header = top;
+        t.first = 1;
+    }
+    t.width = t.rows[t.first < t.rows.size() ? t.first : 0].size();
+    if (!t.header.empty()) t.width = t.header.size();
+    return t;
+}
+
+// Every data row as wide as the header (or the first row); "" when they are.
+std::string WidthProblem(const Table& t) {
+    for (size_t r = t.first; r < t.rows.size(); ++r) {
+        if (t.rows[r].size() == t.width) continue;
+        return "line " + std::to_string(t.lineNumbers[r]) + " has " + std::to_string(t.rows[r].size()) +
+               " fields where " + (t.header.empty() ? "the first row" : "the header") + " has " +
+               std::to_string(t.width);
+    }
+    return "";
+}
+
+// Whether every cell of column c is a number or empty, with at least one number.
+bool NumericColumn(const Table& t, size_t c) {
+    bool any = false;
+    for (size_t r = t.first; r < t.rows.size(); ++r) {
+        if (IsBlank(t.rows[r][c])) continue;
+        if (!Number(t.rows[r][c], t.decimalComma)) return false;
+        any = true;
+    }
+    return any;
+}
+
+// The last numeric column that is not a year or date column.
+std::optional<size_t> LastNumericColumn(const Table& t) {
+    for (size_t c = t.width; c-- > 0;) {
+        if (c < t.header.size() && LooksLikeLabelName(t.header[c])) continue;
+        if (t.header.empty() && c == 0 && t.width > 1 && LooksLikeLabel(t.rows[t.first][c])) continue;
+        if (NumericColumn(t, c)) return c;
+    }
+    return std::nullopt;
+}
+
+std::optional<size_t> LabelColumn(const Table& t, size_t value) {
+    for (size_t c = 0; c < t.header.size(); ++c)
+        if (c != value && LooksLikeLabelName(t.header[c])) return c;
+    if (t.width > 1 && value != 0 && LooksLikeLabel(t.rows[t.first][0])) return 0;
+    return std::nullopt;
+}
+
+SeriesInput ReadDelimited(std::string_view bytes, const ColumnChoice& choice) {
+    SeriesInput in;
+    in.format = InputFormat::Delimited;
+    const Table t = SplitTable(bytes);
+    if (t.rows.empty()) {
         in.problem = "has no [Data] section and no numbers";
         return in;
     }
-    const char sep = ChooseSeparator(lines.front().text);
-    const bool decimalComma = sep != ',';
-    std::vector<std::vector<std::string>> rows;
-    rows.reserve(lines.size());
-    for (const Line& l : lines) rows.push_back(Fields(l.text, sep));
-
-    // A first row with a field that is no number is the header.
-    std::vector<std::string> header;
-    size_t first = 0;
-    if (std::any_of(rows.front().begin(), rows.front().end(),
-                    [&](const std::string& f) { return !Number(f, decimalComma) && !LooksLikeLabel(f); })) {
-        header = rows.front();
-        first = 1;
-    }
-    const size_t width = header.empty() ? rows[first < rows.size() ? first : 0].size() : header.size();
-    for (size_t r = first; r < rows.size(); ++r) {
-        if (rows[r].size() != width) {
-            in.problem = "line " + std::to_string(lines[r].number) + " has " +
-                         std::to_string(rows[r].size()) + " fields where " +
-                         (header.empty() ? "the first row" : "the header") + " has " + std::to_string(width);
-            return in;
-        }
-    }
-    if (first >= rows.size()) {
+    in.problem = WidthProblem(t);
+    if (!in.problem.empty()) return in;
+    if (t.first >= t.rows.size()) {
         in.problem = "has a header row but no data rows";
         return in;
     }
-
-    std::optional<size_t> column;
-    if (!choice.name.empty() || choice.number > 0) {
-        column = ChosenColumn(choice, header, width, in.problem);
-        if (!column) return in;
-    } else {
-        // The last column whose every cell is a number or empty, with at least one number.
-        for (size_t c = width; c-- > 0;) {
-            if (c < header.size() && LooksLikeLabelName(header[c])) continue;
-            bool numeric = true;
-            bool any = false;
-            for (size_t r = first; r < rows.size() && numeric; ++r) {
-                if (IsBlank(rows[r][c])) continue;
-                numeric = Number(rows[r][c], decimalComma).has_value();
-                any = true;
-            }
-            if (numeric && any &&
-                !(header.empty() && c == 0 && width > 1 && LooksLikeLabel(rows[first][c]))) {
-                column = c;
-                break;
-            }
-        }
-        if (!column) {
-            in.problem = "has no [Data] section and no numeric column";
-            return in;
-        }
+    const bool chosen = !choice.name.empty() || choice.number > 0;
+    const std::optional<size_t> column =
+        chosen ? ChosenColumn(choice, t.header, t.width, in.problem) : LastNumericColumn(t);
+    if (!column) {
+        if (in.problem.empty()) in.problem = "has no [Data] section and no numeric column";
+        return in;
     }
-    in.valueColumn = ColumnName(header, *column);
+    in.valueColumn = ColumnName(t.header, *column);
+    const std::optional<size_t> label = LabelColumn(t, *column);
+    if (label) in.labelColumn = ColumnName(t.header, *label);
 
-    std::optional<size_t> label;
-    for (size_t c = 0; c < header.size() && !label; ++c)
-        if (c != *column && LooksLikeLabelName(header[c])) label = c;
-    if (!label && width > 1 && *column != 0 && LooksLikeLabel(rows[first][0])) label = 0;
-    if (label) in.labelColumn = ColumnName(header, *label);
-
-    for (size_t r = first; r < rows.size(); ++r) {
-        const std::string& cell = rows[r][*column];
+    for (size_t r = t.first; r < t.rows.size(); ++r) {
+        const std::string& cell = t.rows[r][*column];
         if (IsBlank(cell)) {
             ++in.skipped;
             in.skipReason = "no value in " + in.valueColumn;
             continue;
         }
-        const auto v = Number(cell, decimalComma);
+        const auto v = Number(cell, t.decimalComma);
         if (!v) {
-            in.problem = "line " + std::to_string(lines[r].number) + ": '" +
+            in.problem = "line " + std::to_string(t.lineNumbers[r]) + ": '" +
                          std::string(Trim(cell)).substr(0, 20) + "' in " + in.valueColumn + " is no number";
             return in;
         }
         in.values.push_back(static_cast<float>(*v));
-        if (label) in.labels.emplace_back(Trim(rows[r][*label]));
+        if (label) in.labels.emplace_back(Trim(t.rows[r][*label]));
     }
     return in;
 }

@@ -244,6 +244,24 @@ void StoreClasses(AppContext& ctx, runtime::Array<float>& marks, runtime::Array<
 
 namespace {
 
+std::string ReadWhole(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A data file behind a byte order mark, read as one without it.
+void OpenWithoutBom(io::TextFile& file, const std::string& path) {
+    file = io::TextFile::FromBytes(std::string(WithoutBom(ReadWhole(path))));
+}
+
+void OpenDataFile(io::TextFile& file, const std::string& path, bool bom) {
+    if (bom) {
+        OpenWithoutBom(file, path);
+    } else {
+        file.Open(path);
+    }
+}
+
 // The session log's part of this file begins.
 void MarkDataFile(AppContext& ctx) {
     std::error_code ec;
@@ -301,31 +319,20 @@ CommandResult LoadDataFile(AppContext& ctx, const ClassFileHooks& hooks) {
         return refuse("File '" + shown + "' is too large for a data file (over 64 MB)!");
 
     // The format is told by the content; a series file is read whole here.
-    std::string content;
-    {
-        std::ifstream in(st.DataFileName, std::ios::binary);
-        content.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
+    std::string content = ReadWhole(st.DataFileName);
     const InputFormat format = DetectFormat(content);
     if (format != InputFormat::DataFile) return LoadSeries(ctx, content, format, shown, refuse);
     const bool bom = WithoutBom(content).size() != content.size();
-    if (bom) file = io::TextFile::FromBytes(std::string(WithoutBom(content)));
     content = std::string();
     st.Input = InputSource{};
+    // Every pass reads the file again from its beginning.
+    const auto reopen = [&] { return ctx.trap.Run([&] { OpenDataFile(file, st.DataFileName, bom); }); };
+    if (bom) reopen();
 
     Reading reading;
     const std::string tooLong = "File '" + shown + "' has a line over 1 MB long!";
     const ConfigPass pass = ReadConfig(ctx, file, reading);
     if (reading.tooLong) return refuse(tooLong);
-    // Every later pass reads the file again from its beginning.
-    const auto reopen = [&] {
-        if (!bom) return ctx.trap.Run([&] { file.Open(st.DataFileName); });
-        return ctx.trap.Run([&] {
-            std::ifstream in(st.DataFileName, std::ios::binary);
-            const std::string again((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-            file = io::TextFile::FromBytes(std::string(WithoutBom(again)));
-        });
-    };
     if (st.Kind == DataKind::None) st.SetDataConfig("Sample");
 
     const bool values = st.Kind == DataKind::Sample || st.Kind == DataKind::Population;
