@@ -28,6 +28,9 @@ using namespace std::chrono_literals;
 
 // How long an incomplete sequence may wait before the decoder resolves it.
 constexpr auto kEscTimeout = 50ms;
+// How long after the picture probe went out the end of the program waits for
+// its answers, which would otherwise reach the shell as typed text.
+constexpr auto kProbeWait = 200ms;
 // Frames without `force` are at least this far apart (about 60 a second).
 constexpr auto kFrameInterval = 16ms;
 
@@ -103,6 +106,7 @@ void TerminalConsole::Open(int inFd, int outFd) {
     if (WantsPictureProbe(guard_->IsTty())) {
         Write(std::string(kPictureProbe));
         probeOpen_ = true;
+        probeSentAt_ = Clock::now();
     }
     static const bool registered = std::atexit(FinishAtExit) == 0;
     (void)registered;
@@ -124,7 +128,26 @@ void TerminalConsole::Finish() {
     } catch (...) {
         // The terminal is given back below whatever happened to the last frame.
     }
+    AwaitProbeAnswers();
     guard_->Restore();
+}
+
+void TerminalConsole::AwaitProbeAnswers() {
+    const auto deadline = probeSentAt_ + kProbeWait;
+    while (probeOpen_) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0) return;
+        pollfd p{inFd_, POLLIN, 0};
+        const int r = ::poll(&p, 1, static_cast<int>(left));
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0 || !(p.revents & POLLIN)) return;
+        std::array<char, 256> buf{};
+        const ssize_t n = ::read(inFd_, buf.data(), buf.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        for (ssize_t i = 0; i < n; ++i) decoder_.Add(buf[static_cast<size_t>(i)]);
+        NoteAnswers();
+    }
 }
 
 void TerminalConsole::Write(const std::string& bytes) {

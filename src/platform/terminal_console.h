@@ -70,6 +70,9 @@ private:
     // Takes the terminal's answers from the decoder; keeps those to the
     // picture probe until its device attributes have come.
     void NoteAnswers();
+    // At the end: reads the probe's answers still on their way, for a short
+    // while after the probe went out, so that they do not reach the shell.
+    void AwaitProbeAnswers();
     void HangUp();
     // Notices a resize (full redraw) and waits while the terminal is too small.
     void CheckSize();
@@ -111,6 +114,7 @@ private:
     // The picture probe goes out at the start; its answers come in with the
     // keys, whenever the terminal sends them, so no chart waits for them.
     bool probeOpen_ = false;  // sent, and the device attributes not yet in
+    Clock::time_point probeSentAt_{};
     std::string probeAnswers_;
     // How charts are shown, chosen at each chart until the answers are in;
     // what takes a picture away again before the next text frame.

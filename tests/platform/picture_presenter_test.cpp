@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <pty.h>
 #include <termios.h>
 #include <unistd.h>
@@ -185,6 +186,20 @@ TEST(PictureProbeTest, NoChartWaitsForTheAnswers) {
     EXPECT_EQ(KeysBefore(con, pty, "\x1b[?62;4c"), "");
     con.ShowRaster(Raster{});
     EXPECT_EQ(ShownAs(pty.Sent()), PictureProtocol::Kitty);
+}
+
+// Answers still on their way when the program ends are read, not left for
+// the shell to take as typed text.
+TEST(PictureProbeTest, AnswersAtTheEndDoNotReachTheShell) {
+    PlainTerminalEnv();
+    Pty pty;
+    ASSERT_GE(pty.master, 0);
+    {
+        TerminalConsole con(pty.slave, pty.slave);
+        pty.Answer("\x1b_Gi=31;OK\x1b\\\x1b[?62;4c");
+    }
+    pollfd p{pty.slave, POLLIN, 0};
+    EXPECT_EQ(::poll(&p, 1, 100), 0) << "input left behind";
 }
 
 TEST(PictureProbeTest, NoProbeWithoutATerminal) {
