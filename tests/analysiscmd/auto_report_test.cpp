@@ -132,4 +132,39 @@ TEST_F(AutoReport, ClassFileReportHoldsWhatTheScreenShowed) {
     EXPECT_EQ(w[1], Shown(atStep.at("return periods"), 3, 1, 22, 80, w[1].size()));
 }
 
+// Printer and File ticked in the list: after the run the name is asked and
+// the run's report written there, the same text goes to the spooler, and the
+// final key wait shows where they went.
+TEST_F(AutoReport, ListEntriesPrintAndWriteTheRun) {
+    std::ifstream source(std::string(QUORV_SOURCE_DIR) + "/examples/GUADALUP.DAT", std::ios::binary);
+    std::stringstream data;
+    data << source.rdbuf();
+    LoadFile(dir.Write("GUADALUP.DAT", data.str()));
+    con.Screen().CopyPage(0, 7);
+    std::vector<std::string> notes;
+    con.OnKey([&](const platform::TextScreen&) { notes.push_back(Trimmed(11) + "|" + Trimmed(12)); });
+    using platform::keys::kUp;
+    // From OK: up past Optimization to File, tick it, up to Printer, tick it, run.
+    con.Type({kUp, kUp, platform::keys::kSpace, kUp, platform::keys::kSpace, platform::keys::kEnter});
+    con.Type({platform::keys::kEnter});  // the proposed name
+    con.Type({"x"});                     // the final key
+    (void)analysis::AutoExecute(ctx, {});
+    const fs::path file = dir.Path() / "GUADALUP.TXT";
+    const std::string text = [&] {
+        std::ifstream in(file, std::ios::binary);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }();
+    ASSERT_FALSE(text.empty());
+    ASSERT_EQ(printed.size(), 1u);
+    // The printed job is the file's text up to the time in its header.
+    EXPECT_EQ(printed[0].substr(printed[0].find("\nData file:")), text.substr(text.find("\nData file:")));
+    EXPECT_NE(text.find("Analysis of Optimization of Distribution"), std::string::npos);
+    ASSERT_FALSE(notes.empty());
+    EXPECT_NE(notes.back().find("Report written to " + file.string()), std::string::npos) << notes.back();
+    EXPECT_NE(notes.back().find("request id is test-1"), std::string::npos) << notes.back();
+    EXPECT_EQ(con.ExtraReads(), 0);
+}
+
 }  // namespace
