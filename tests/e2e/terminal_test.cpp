@@ -192,7 +192,9 @@ TEST_F(PtyConsole, RawModeWhileOpenAndRestoredAfter) {
         EXPECT_TRUE(raw.c_lflag & ISIG);
         EXPECT_FALSE(raw.c_iflag & (IXON | ICRNL));
         con.Present(true);
-        EXPECT_NE(Drain().find("\x1b[?7l"), std::string::npos);
+        const std::string start = Drain();
+        EXPECT_NE(start.find("\x1b[?7l"), std::string::npos);
+        EXPECT_NE(start.find("\x1b[?1000h\x1b[?1006h"), std::string::npos);  // mouse reporting on
     }
     termios after{};
     ::tcgetattr(slave_, &after);
@@ -201,7 +203,8 @@ TEST_F(PtyConsole, RawModeWhileOpenAndRestoredAfter) {
     const std::string tail = Drain();
     EXPECT_NE(tail.find("\x1b[?7h"), std::string::npos);
     EXPECT_NE(tail.find("\x1b[?25h"), std::string::npos);
-    EXPECT_EQ(tail.find("\x1b[2J"), std::string::npos);  // the picture is left as it is
+    EXPECT_NE(tail.find("\x1b[?1006l\x1b[?1000l"), std::string::npos);  // and off again
+    EXPECT_EQ(tail.find("\x1b[2J"), std::string::npos);                 // the picture is left as it is
 }
 
 TEST_F(PtyConsole, PresentSendsOnlyChanges) {
