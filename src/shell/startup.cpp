@@ -105,6 +105,8 @@ void OpenCommandLineFile(data::AppContext& ctx, const std::vector<std::string>& 
     // behind it): it counts as loaded but read no values or classes.
     const bool read = load.milestone != data::Milestone::None;
     if (!loaded) {
+        // Nothing was loaded, as after the " Command Error " box: no name either.
+        st.DataFileName.clear();
         s.View(2, 23);
         s.Color(7, 0);
         s.Cls();

@@ -166,6 +166,7 @@ std::vector<Case> DataCases() {
          [](const App& a) {
              EXPECT_FALSE(Loaded(a));
              EXPECT_EQ(a.state.DataCount, 0);
+             EXPECT_EQ(a.state.DataFileName, "");
          }},
         {"NegativeCount",
          ValueFile("-3", "1 2 3"),
