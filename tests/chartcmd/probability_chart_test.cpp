@@ -87,12 +87,28 @@ TEST_F(ProbabilityTest, NormalPaperMovesTheReturnPeriods) {
     ASSERT_EQ(Plot(), "");
     const ProbabilityFrame f = Frame(OnlyNormal());
     EXPECT_EQ(f.x0, -3);
-    // On normal paper the Normal curve is a straight line: its 2- and
-    // 100-year values and a value between lie on one line.
-    for (const double t : {2.0, 10.0, 100.0}) {
-        const double x = f.PixelX(PeriodX(ProbabilityPaper::Normal, t));
-        EXPECT_EQ(Px(static_cast<int>(std::lround(x)), f.bottom + 3), Color(kAxis)) << t;
+    analysis::Moments m = analysis::ChooseMoments(state.Kind, state.DataStats, state.ClassStats);
+    runtime::RecordingTrap t;
+    for (const double period : {2.0, 10.0, 100.0}) {
+        const double x = f.PixelX(PeriodX(ProbabilityPaper::Normal, period));
+        EXPECT_EQ(Px(static_cast<int>(std::lround(x)), f.bottom + 3), Color(kAxis)) << period;
+        // The Normal curve through its values.
+        const float v = analysis::ReturnPeriodValue(1, static_cast<float>(period), m, t);
+        EXPECT_GT(Near(x, f.PixelY(v), Color(1)), 0) << period;
     }
+}
+
+TEST_F(ProbabilityTest, ClassFilePlotsTheUpperBoundsAtTheirCumulativeShare) {
+    state.SetDataConfig("Class");
+    const ProbabilityInputs in = ProbabilityInputsOf(ctx, OnlyNormal(), false);
+    // Cumulative 20, 43.4, 65.4 and 84 percent at the bounds 20 to 50; the
+    // last class (100 %) has no place on the paper.
+    ASSERT_EQ(in.points.size(), 4u);
+    EXPECT_NEAR(in.points[0].x, PaperX(ProbabilityPaper::Gumbel, 0.2), 1e-6);
+    EXPECT_EQ(in.points[0].value, 20);
+    EXPECT_NEAR(in.points[3].x, PaperX(ProbabilityPaper::Gumbel, 0.84), 1e-6);
+    EXPECT_EQ(in.points[3].value, 50);
+    EXPECT_EQ(in.band, 1) << "the only curve";
 }
 
 TEST_F(ProbabilityTest, LogCurvesSkipWhatTheyCannotDraw) {
