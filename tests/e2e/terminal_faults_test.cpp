@@ -242,9 +242,14 @@ TEST_F(TerminalSignals, SigtermAtChart) {
     tmux_->Keys("Enter");
     ASSERT_TRUE(tmux_->WaitFor("Graphic Color Set")) << tmux_->Capture();
     tmux_->Keys("Enter");
-    ASSERT_TRUE(WaitUntil([&] { return tmux_->Display("#{cursor_flag}") == "0"; })) << tmux_->Capture();
+    // The cursor is hidden in the dialog already: wait for the chart itself.
+    ASSERT_TRUE(WaitUntil([&] {
+        return tmux_->Display("#{cursor_flag}") == "0" &&
+               tmux_->Capture().find("<DATA=Sample>") == std::string::npos;
+    })) << tmux_->Capture();
     const std::string chart = SteadyScreen();
     ASSERT_EQ(chart.find("<DATA=Sample>"), std::string::npos) << chart;
+    ASSERT_EQ(chart.find("Graphic Color Set"), std::string::npos) << chart;
     ASSERT_EQ(::kill(ProgramPid(), SIGTERM), 0);
     ASSERT_TRUE(tmux_->WaitFor("done-143")) << tmux_->Capture();
     EXPECT_TRUE(ModesRestored());
