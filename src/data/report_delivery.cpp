@@ -114,6 +114,13 @@ private:
     int row_ = 1, col_ = 1, top_ = 1, bottom_ = 25, fore_ = 7, back_ = 0;
 };
 
+// The data file's full path as it was when loaded: a cd in the DOS shell
+// since then does not move it.
+std::string LoadedPath(const AppContext& ctx) {
+    const std::string& marked = ctx.reports.Session().FilePath();
+    return marked.empty() ? FullPath(ctx.state.DataFileName) : marked;
+}
+
 }  // namespace
 
 report::Header ReportHeader(const AppContext& ctx) {
@@ -122,7 +129,7 @@ report::Header ReportHeader(const AppContext& ctx) {
     h.program = "Quorvane 0.53";
     h.written = Now();
     if (!st.DataFileName.empty() && st.DataCount > 0) {
-        h.dataPath = FullPath(st.DataFileName);
+        h.dataPath = LoadedPath(ctx);
         h.count = st.DataCount;
     }
     std::string moments = "sample formulas";
@@ -229,7 +236,8 @@ bool SaveReport(AppContext& ctx, const std::vector<report::KeptLine>& lines, std
     if (!dir.empty()) {
         outcome = report::WriteNumberedReport(dir, text);
     } else {
-        const std::string name = AskReportName(ctx, ProposedReportName(ctx.state.DataFileName));
+        const std::string name = AskReportName(
+            ctx, ProposedReportName(ctx.state.DataFileName.empty() ? std::string() : LoadedPath(ctx)));
         if (name.empty()) return false;
         bool replace = false;
         if (Exists(name) && IsRegular(name)) {

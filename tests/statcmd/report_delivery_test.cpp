@@ -68,6 +68,23 @@ TEST(SaveLog, NameFieldProposesTheDataFileNameAndWrites) {
     EXPECT_EQ(f.con.ExtraReads(), 0);
 }
 
+// A data file loaded by a relative name keeps its place: after a change of
+// directory the proposal and the header still name it where it was loaded.
+TEST(SaveLog, ProposalFollowsTheFileAsLoaded) {
+    testing_support::InDirectory here;
+    Fixture f;
+    (void)here.dir.Write("FLOWS.DAT",
+                         "[Config]\r\nDataConfig=Sample\r\nDataNumber=3\r\n\r\n[Data]\r\n1\r\n2\r\n3\r\n");
+    f.LoadFile("FLOWS.DAT");
+    const fs::path data = fs::canonical(here.dir.Path());
+    fs::current_path(f.dir.Path());
+    f.con.Type({kEnter, "x"});
+    (void)data::SaveLogCommand(f.ctx);
+    ASSERT_TRUE(fs::exists(data / "FLOWS.TXT"));
+    EXPECT_NE(Read(data / "FLOWS.TXT").find("Data file:  " + (data / "FLOWS.DAT").string() + "\n"),
+              std::string::npos);
+}
+
 // Esc, or an empty line, writes nothing and shows nothing more.
 TEST(SaveLog, EscOrAnEmptyLineCancels) {
     Delivery f;
