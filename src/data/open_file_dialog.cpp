@@ -27,7 +27,9 @@ void ListDirectory(AppContext& ctx, const fs::path& dir) {
     auto& s = ctx.con.Screen();
     std::error_code ec;
     const fs::path shown = fs::absolute(dir, ec).lexically_normal();
-    s.PrintLine(platform::ScreenFileName(ec ? dir.string() : shown.string()));
+    std::string title = ec ? dir.string() : shown.string();
+    if (title.size() > 1 && title.back() == '/') title.pop_back();  // "/data/." is /data
+    s.PrintLine(platform::ScreenFileName(title));
     std::string row;
     const auto add = [&](const std::string& field) {
         if (row.size() + field.size() > static_cast<size_t>(platform::kCols)) {

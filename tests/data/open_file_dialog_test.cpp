@@ -60,6 +60,9 @@ TEST(OpenFileDialog, DirectoriesOpenAsTheListing) {
     EXPECT_EQ(data::OpenFileDialog(d.ctx), "sub/X.DAT");
     EXPECT_EQ(d.con.KeysLeft(), 0u);
     ASSERT_FALSE(listings.empty());
+    std::string title = listings.front().substr(0, listings.front().find('\n'));
+    title.erase(title.find_last_not_of(' ') + 1);
+    EXPECT_EQ(title, here.dir.Path().string()) << "the directory's name, without a trailing /";
     EXPECT_NE(listings.front().find("..          <DIR> "), std::string::npos) << listings.front();
     EXPECT_NE(listings.front().find("sub         <DIR> "), std::string::npos) << listings.front();
     // After "sub": its own listing, with X.DAT.
