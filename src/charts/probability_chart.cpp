@@ -21,8 +21,9 @@ constexpr int kPaperRow = 58;
 constexpr int kTitleRow = 2;
 constexpr int kBandRow = 4;
 
-// Text centred on pixel column x of a text row, kept on the screen.
-void PrintCentred(platform::Raster& raster, int row, double x, const std::string& text, int color) {
+// Text centred on pixel column x of a text row, kept on the screen and on its row.
+void PrintCentred(platform::Raster& raster, int row, double x, std::string text, int color) {
+    if (text.size() > platform::kRasterTextCols) text.resize(platform::kRasterTextCols);  // a long file name
     int col = static_cast<int>(std::lround(x / 8.0)) + 1 - static_cast<int>(text.size()) / 2;
     col = std::clamp(col, 1, platform::kRasterTextCols - static_cast<int>(text.size()) + 1);
     if (raster.Locate(row, col)) raster.Print(text, color);

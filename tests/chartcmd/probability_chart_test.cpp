@@ -45,6 +45,7 @@ struct ProbabilityTest : chart_fixture::Fixture, testing::Test {
 };
 
 TEST_F(ProbabilityTest, PointsCurveAndBandWhereTheyBelong) {
+    state.DataFileName = "/data/" + std::string(90, 'X') + ".DAT";  // a title longer than the row
     ASSERT_EQ(Plot(), "");
     EXPECT_EQ(con.RastersShown(), 1);
     EXPECT_TRUE(trap.codes.empty());
@@ -80,6 +81,7 @@ TEST_F(ProbabilityTest, PointsCurveAndBandWhereTheyBelong) {
     // Its label on the return-period row, the title on row 2.
     EXPECT_GT(InCell(54, static_cast<int>(std::lround(x100 / 8)) + 1, Color(kTextNumber)), 0);
     EXPECT_GT(Count(0, 8, 639, 15, Color(kTextNumber)), 0);
+    EXPECT_EQ(Count(0, 16, 639, 23, Color(kTextNumber)), 0) << "the title stays on its row";
 }
 
 TEST_F(ProbabilityTest, NormalPaperMovesTheReturnPeriods) {
