@@ -31,7 +31,7 @@ mkdir "$work/charts"
 sed "s|^ChartDir=.*|ChartDir=$work/charts\r|" Quorv.INI >"$work/Quorv.INI"
 log="$work/valgrind.log"
 
-run="valgrind --error-exitcode=1 --leak-check=full --errors-for-leak-kinds=definite,indirect"
+run="valgrind --error-exitcode=1 --suppressions=$root/tools/valgrind.supp --leak-check=full --errors-for-leak-kinds=definite,indirect"
 run+=" --log-file=$log $bin GUADALUP.DAT /A; echo \$? > $work/status"
 tm new-session -d -x 80 -y 25 -s v -c "$work" "$run"
 
@@ -97,8 +97,8 @@ mapfile -t exes < <(ctest --test-dir "$build" -N -V -L '^(unit|dialog)$' |
 mkdir "$work/tests"
 failed=0
 printf '%s\n' "${exes[@]}" | xargs -P "$(nproc)" -I{} sh -c \
-  'valgrind --error-exitcode=1 --leak-check=full --errors-for-leak-kinds=definite,indirect -q "$1" \
+  'valgrind --error-exitcode=1 --suppressions="$3" --leak-check=full --errors-for-leak-kinds=definite,indirect -q "$1" \
      >"$2/$(basename "$1").log" 2>&1 || { echo "valgrind.sh: $(basename "$1") failed"; tail -n 40 "$2/$(basename "$1").log"; exit 1; }' \
-  _ {} "$work/tests" || failed=1
+  _ {} "$work/tests" "$root/tools/valgrind.supp" || failed=1
 [ "$failed" = 0 ] || exit 1
 echo "valgrind: ${#exes[@]} unit and dialog test executables: no errors, no leaks"
