@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/glyphs.h"
 #include "platform/line_input.h"
 #include "report/print_job.h"
 #include "runtime/number_format.h"
@@ -56,7 +57,7 @@ bool IsRegular(const std::string& path) {
 
 // The replace question; Yes replaces.
 bool AskReplace(AppContext& ctx, const std::string& path) {
-    const std::string name = fs::path(path).filename().string().substr(0, 40);
+    const std::string name = platform::ScreenFileName(fs::path(path).filename().string()).substr(0, 40);
     const std::string text = " " + name + " exists. Replace it ?";
     ui::YesNoQuestion q;
     q.title = " Save Report ";
@@ -185,18 +186,20 @@ std::string AskReportName(AppContext& ctx, const std::string& proposal) {
         s.Print(" File Name : ");
     });
     ctx.trap.Run([&] { ui::DrawBox(ctx.con, 17, 16, 19, 79); });
-    std::string initial = proposal;
+    // The field shows names in code page 437; what is typed goes back to the disk's charset.
+    std::string initial = platform::ScreenFileName(proposal);
     if (initial.size() > static_cast<size_t>(kFieldLength)) {
         std::error_code ec;
-        const std::string relative = fs::relative(proposal, ec).string();
-        initial = !ec && relative.size() <= static_cast<size_t>(kFieldLength)
-                      ? relative
-                      : fs::path(proposal).filename().string().substr(0, kFieldLength);
+        const std::string relative = platform::ScreenFileName(fs::relative(proposal, ec).string());
+        initial =
+            !ec && relative.size() <= static_cast<size_t>(kFieldLength)
+                ? relative
+                : platform::ScreenFileName(fs::path(proposal).filename().string()).substr(0, kFieldLength);
     }
     s.Locate(18, 17);
     bool cancelled = false;
     const std::string name = platform::EditLine(ctx.con, kFieldLength, initial, cancelled);
-    return cancelled ? "" : name;
+    return cancelled || name.empty() ? "" : platform::DiskFileName(name);
 }
 
 void ShowReportNotice(AppContext& ctx, const std::string& title, const std::vector<std::string>& lines) {
@@ -206,7 +209,7 @@ void ShowReportNotice(AppContext& ctx, const std::string& title, const std::vect
     std::vector<std::string> texts;
     int widest = static_cast<int>(title.size());
     for (const auto& l : lines) {
-        texts.push_back(l.substr(0, 76));
+        texts.push_back(platform::ScreenFileName(l).substr(0, 76));
         widest = std::max(widest, static_cast<int>(texts.back().size()));
     }
     const int w = widest + 4;
