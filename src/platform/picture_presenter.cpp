@@ -30,6 +30,17 @@ size_t StringEnd(std::string_view s, size_t from) {
     return std::string_view::npos;
 }
 
+// Whether device-attribute parameters ("62;4;22") list 4, sixel graphics.
+bool ListsSixel(std::string_view params) {
+    size_t p = 0;
+    while (p <= params.size()) {
+        const size_t q = std::min(params.find(';', p), params.size());
+        if (params.substr(p, q - p) == "4") return true;
+        p = q + 1;
+    }
+    return false;
+}
+
 }  // namespace
 
 ProbeReplies ParseProbeReplies(std::string_view in) {
@@ -54,13 +65,7 @@ ProbeReplies ParseProbeReplies(std::string_view in) {
             if (j >= in.size()) break;  // cut off: dropped
             if (in[j] == 'c') {
                 r.deviceAttributes = true;
-                const std::string_view params = in.substr(i + 3, j - (i + 3));
-                size_t p = 0;
-                while (p <= params.size()) {
-                    const size_t q = std::min(params.find(';', p), params.size());
-                    if (params.substr(p, q - p) == "4") r.sixel = true;
-                    p = q + 1;
-                }
+                if (ListsSixel(in.substr(i + 3, j - (i + 3)))) r.sixel = true;
                 i = j + 1;
                 continue;
             }

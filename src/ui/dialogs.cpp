@@ -1,6 +1,7 @@
 #include "ui/dialogs.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/keys.h"
 #include "ui/primitives.h"
@@ -148,65 +149,91 @@ std::string AskYesNo(platform::Console& con, const Colors& colors, const YesNoQu
     return ChooseButton(con, colors, q.buttonRow, buttons, 1) == 1 ? "Yes" : "No";
 }
 
-std::int16_t CheckList(platform::Console& con, const Colors& colors, std::vector<CheckItem>& items,
-                       std::int16_t current) {
-    const int count = static_cast<int>(items.size());
-    if (count == 0) return 0;
-    int cur = std::clamp<int>(current, 1, count);
-    const auto item = [&](int i) -> CheckItem& { return items[static_cast<size_t>(i - 1)]; };
+namespace {
 
-    DrawCheckList(con, colors, items, cur);
+// A check list being answered: the items and the selected one (1-based; the
+// last item is OK).
+class CheckListRun {
+public:
+    CheckListRun(platform::Console& con, const Colors& colors, std::vector<CheckItem>& items, int cur)
+        : con_(con), colors_(colors), items_(items), count_(static_cast<int>(items.size())), cur_(cur) {}
+
+    // Applies one key; the list's answer once it ends: the OK item's number
+    // when confirmed, 0 after Esc.
+    std::optional<std::int16_t> Apply(const std::string& k) {
+        // A click on an item acts as its hot key, on that item alone.
+        if (const int clicked = ClickedItem(k, items_); clicked > 0) {
+            if (HotKey(clicked) == 1) return Confirmed();
+            return std::nullopt;
+        }
+        for (int i = 1; i <= count_; ++i) {
+            if (!IsAltOf(k, Item(i).hot)) continue;
+            const int done = HotKey(i);
+            if (done < 0) break;
+            if (done > 0) return Confirmed();
+        }
+        if (k == keys::kLeft || k == keys::kUp) {
+            Move(-1);
+        } else if (k == keys::kRight || k == keys::kTab || k == keys::kDown) {
+            Move(+1);
+        } else if (k == keys::kSpace) {
+            if (cur_ != count_) ToggleMark(con_, colors_, Item(cur_));
+        } else if (k == keys::kEnter) {
+            return Confirmed();
+        } else if (k == keys::kEsc) {
+            return std::int16_t{0};
+        }
+        return std::nullopt;
+    }
+
+private:
+    CheckItem& Item(int i) { return items_[static_cast<size_t>(i - 1)]; }
+    [[nodiscard]] std::int16_t Confirmed() const { return static_cast<std::int16_t>(count_); }
 
     // Moves the selection over the available items; after a full turn
     // without one it stays where it started.
-    const auto move = [&](int step) {
-        DrawCheckItem(con, colors, item(cur), false);
-        const int start = cur;
+    void Move(int step) {
+        DrawCheckItem(con_, colors_, Item(cur_), false);
+        const int start = cur_;
         do {
-            cur = Wrap(cur + step, count);
-        } while (item(cur).state == kUnavailable && cur != start);
-        DrawCheckItem(con, colors, item(cur), true);
-    };
+            cur_ = Wrap(cur_ + step, count_);
+        } while (Item(cur_).state == kUnavailable && cur_ != start);
+        DrawCheckItem(con_, colors_, Item(cur_), true);
+    }
 
     // What the hot key of item i does: selects it and ticks or unticks it, or
     // confirms for the OK item. Returns -1 for an unavailable item, 1 when
     // the list is confirmed, 0 otherwise.
-    const auto hotKey = [&](int i) {
-        if (i != cur) {
-            if (item(i).state == kUnavailable) return -1;
-            DrawCheckItem(con, colors, item(cur), false);
-            DrawCheckItem(con, colors, item(i), true);
-            cur = i;
+    int HotKey(int i) {
+        if (i != cur_) {
+            if (Item(i).state == kUnavailable) return -1;
+            DrawCheckItem(con_, colors_, Item(cur_), false);
+            DrawCheckItem(con_, colors_, Item(i), true);
+            cur_ = i;
         }
-        if (cur == count) return 1;
-        ToggleMark(con, colors, item(cur));
+        if (cur_ == count_) return 1;
+        ToggleMark(con_, colors_, Item(cur_));
         return 0;
-    };
+    }
 
+    platform::Console& con_;
+    const Colors& colors_;
+    std::vector<CheckItem>& items_;
+    int count_;
+    int cur_;
+};
+
+}  // namespace
+
+std::int16_t CheckList(platform::Console& con, const Colors& colors, std::vector<CheckItem>& items,
+                       std::int16_t current) {
+    const int count = static_cast<int>(items.size());
+    if (count == 0) return 0;
+    const int cur = std::clamp<int>(current, 1, count);
+    DrawCheckList(con, colors, items, cur);
+    CheckListRun run(con, colors, items, cur);
     for (;;) {
-        const std::string k = WaitKey(con);
-        // A click on an item acts as its hot key, on that item alone.
-        if (const int clicked = ClickedItem(k, items); clicked > 0) {
-            if (hotKey(clicked) == 1) return static_cast<std::int16_t>(count);
-            continue;
-        }
-        for (int i = 1; i <= count; ++i) {
-            if (!IsAltOf(k, item(i).hot)) continue;
-            const int done = hotKey(i);
-            if (done < 0) break;
-            if (done > 0) return static_cast<std::int16_t>(count);
-        }
-        if (k == keys::kLeft || k == keys::kUp) {
-            move(-1);
-        } else if (k == keys::kRight || k == keys::kTab || k == keys::kDown) {
-            move(+1);
-        } else if (k == keys::kSpace) {
-            if (cur != count) ToggleMark(con, colors, item(cur));
-        } else if (k == keys::kEnter) {
-            return static_cast<std::int16_t>(count);
-        } else if (k == keys::kEsc) {
-            return 0;
-        }
+        if (const auto answer = run.Apply(WaitKey(con))) return *answer;
     }
 }
 

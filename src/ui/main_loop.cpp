@@ -53,13 +53,71 @@ std::string WithoutAlt(platform::Console& con, const MenuTable& menu, std::strin
     return k;
 }
 
+// The next key of the loop: the key handed on, or else one typed at the menu hint.
+std::string NextLoopKey(platform::Console& con, const MenuTable& menu, std::string& pending) {
+    std::string k;
+    if (pending.empty()) {
+        ShowHint(con, kMenuHint);
+        k = WaitKey(con);
+        ShowHint(con, kPullDownHint);
+    } else {
+        ShowHint(con, kPullDownHint);
+        k = std::move(pending);
+    }
+    pending.clear();
+    return WithoutAlt(con, menu, std::move(k));
+}
+
+// Alt+F4: the exit question over the screen kept on page 7; true when the
+// program is to end.
+bool AskExit(platform::Console& con, const Config& cfg, const std::function<bool()>& confirmExit) {
+    auto& screen = con.Screen();
+    ShowClock(con, cfg.colors);
+    screen.CopyPage(0, 7);
+    ShowClock(con, cfg.colors);
+    if (confirmExit && confirmExit()) return true;
+    ShowClock(con, cfg.colors);
+    screen.CopyPage(7, 0);
+    ShowClock(con, cfg.colors);
+    return false;
+}
+
+// Opens the pull-down whose main item has key k; a disabled item hands the
+// next slot's key on, `passes` counting such keys in a row, and a key of no
+// item goes to the shell. True when the program is to end.
+bool OpenMenuOfKey(platform::Console& con, const Config& cfg, MenuHooks& hooks, const std::string& k,
+                   int& passes, std::string& pending) {
+    const MenuTable& menu = cfg.menu;
+    const int count = std::min(menu.MenuCount(), kMaxMainItems);
+    bool passed = false;
+    bool taken = false;
+    for (int i = 1; i <= count; ++i) {
+        if (menu.MenuKeyCode[Entry(i, 0)] != k) continue;
+        taken = true;
+        if (menu.MenuDisabled[Entry(i, 0)] != 0) {
+            if (++passes <= count) {
+                // The next slot to the right, wrapping from the last menu to menu 1.
+                const int n = i % count + 1;
+                pending = menu.MenuKeyCode[Entry(n, 0)];
+                passed = true;
+            }
+        } else {
+            std::int16_t choice = 0;
+            MenuStep step = PullDownMenu(con, cfg, hooks, i, choice);
+            if (step.exit) return true;
+            pending = std::move(step.nextKey);
+        }
+        break;
+    }
+    if (!passed) passes = 0;
+    if (!taken && hooks.OtherKey) pending = hooks.OtherKey(k);
+    return false;
+}
+
 }  // namespace
 
 void MainLoop(platform::Console& con, const Config& cfg, MenuHooks& hooks, std::string_view titleLine,
               const std::function<bool()>& confirmExit) {
-    auto& screen = con.Screen();
-    const MenuTable& menu = cfg.menu;
-
     ShowHint(con, titleLine);
     std::string pending = WaitKey(con);
     // Keys handed on by disabled menus in a row; a full turn ends the chain,
@@ -67,51 +125,12 @@ void MainLoop(platform::Console& con, const Config& cfg, MenuHooks& hooks, std::
     int passes = 0;
 
     for (;;) {
-        std::string k;
-        if (pending.empty()) {
-            ShowHint(con, kMenuHint);
-            k = WaitKey(con);
-            ShowHint(con, kPullDownHint);
-        } else {
-            ShowHint(con, kPullDownHint);
-            k = std::move(pending);
-        }
-        pending.clear();
-        k = WithoutAlt(con, menu, std::move(k));
-
+        const std::string k = NextLoopKey(con, cfg.menu, pending);
         if (k == platform::keys::kAltF4) {
             passes = 0;
-            ShowClock(con, cfg.colors);
-            screen.CopyPage(0, 7);
-            ShowClock(con, cfg.colors);
-            if (confirmExit && confirmExit()) return;
-            ShowClock(con, cfg.colors);
-            screen.CopyPage(7, 0);
-            ShowClock(con, cfg.colors);
-        } else {
-            const int count = std::min(menu.MenuCount(), kMaxMainItems);
-            bool passed = false;
-            bool taken = false;
-            for (int i = 1; i <= count; ++i) {
-                if (menu.MenuKeyCode[Entry(i, 0)] != k) continue;
-                taken = true;
-                if (menu.MenuDisabled[Entry(i, 0)] != 0) {
-                    if (++passes <= count) {
-                        // The next slot to the right, wrapping from the last menu to menu 1.
-                        const int n = i % count + 1;
-                        pending = menu.MenuKeyCode[Entry(n, 0)];
-                        passed = true;
-                    }
-                } else {
-                    std::int16_t choice = 0;
-                    MenuStep step = PullDownMenu(con, cfg, hooks, i, choice);
-                    if (step.exit) return;
-                    pending = std::move(step.nextKey);
-                }
-                break;
-            }
-            if (!passed) passes = 0;
-            if (!taken && hooks.OtherKey) pending = hooks.OtherKey(k);
+            if (AskExit(con, cfg, confirmExit)) return;
+        } else if (OpenMenuOfKey(con, cfg, hooks, k, passes, pending)) {
+            return;
         }
     }
 }
