@@ -44,6 +44,25 @@ void Drain(int fd, std::string& out) {
     }
 }
 
+// Whether a program name would be found as posix_spawnp finds it: a name with
+// a slash as it stands, otherwise an executable file in one of PATH's
+// directories. Asked beforehand, since some spawn implementations (a fork
+// fallback) report a missing program only as exit status 127.
+bool OnPath(const std::string& program) {
+    if (program.find('/') != std::string::npos) return ::access(program.c_str(), X_OK) == 0;
+    const char* env = std::getenv("PATH");
+    const std::string path = env ? env : "/bin:/usr/bin";
+    std::size_t from = 0;
+    for (;;) {
+        const std::size_t colon = path.find(':', from);
+        std::string dir = path.substr(from, colon == std::string::npos ? std::string::npos : colon - from);
+        if (dir.empty()) dir = ".";
+        if (::access((dir + "/" + program).c_str(), X_OK) == 0) return true;
+        if (colon == std::string::npos) return false;
+        from = colon + 1;
+    }
+}
+
 }  // namespace
 
 Outcome PrintText(const PrintRequest& request, std::string_view content) {
@@ -52,6 +71,9 @@ Outcome PrintText(const PrintRequest& request, std::string_view content) {
     auto fail = [&](const std::string& why) {
         return Outcome{false, where, "Cannot print on " + where + ": " + why};
     };
+
+    if (!OnPath(request.program))
+        return fail("no print spooler (the " + request.program + " command is not installed)");
 
     std::string file = TempDir() + "/quorv-print-XXXXXX";
     const int fd = ::mkstemp(file.data());
