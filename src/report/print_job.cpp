@@ -57,7 +57,9 @@ bool OnPath(const std::string& program) {
         const std::size_t colon = path.find(':', from);
         std::string dir = path.substr(from, colon == std::string::npos ? std::string::npos : colon - from);
         if (dir.empty()) dir = ".";
-        if (::access((dir + "/" + program).c_str(), X_OK) == 0) return true;
+        dir += '/';
+        dir += program;
+        if (::access(dir.c_str(), X_OK) == 0) return true;
         if (colon == std::string::npos) return false;
         from = colon + 1;
     }
