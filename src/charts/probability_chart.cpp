@@ -21,13 +21,36 @@ constexpr int kPaperRow = 58;
 constexpr int kTitleRow = 2;
 constexpr int kBandRow = 4;
 
+// The first column of text centred on pixel column x, kept on the screen.
+int CentredCol(double x, size_t length) {
+    const int col = static_cast<int>(std::lround(x / 8.0)) + 1 - static_cast<int>(length) / 2;
+    return std::clamp(col, 1, platform::kRasterTextCols - static_cast<int>(length) + 1);
+}
+
 // Text centred on pixel column x of a text row, kept on the screen and on its row.
 void PrintCentred(platform::Raster& raster, int row, double x, std::string text, int color) {
     if (text.size() > platform::kRasterTextCols) text.resize(platform::kRasterTextCols);  // a long file name
-    int col = static_cast<int>(std::lround(x / 8.0)) + 1 - static_cast<int>(text.size()) / 2;
-    col = std::clamp(col, 1, platform::kRasterTextCols - static_cast<int>(text.size()) + 1);
-    if (raster.Locate(row, col)) raster.Print(text, color);
+    if (raster.Locate(row, CentredCol(x, text.size()))) raster.Print(text, color);
 }
+
+// Labels along a row, each left out where it would touch the one before
+// (the long periods crowd together on normal paper).
+class LabelRow {
+public:
+    LabelRow(platform::Raster& raster, int row, int color) : raster_(raster), row_(row), color_(color) {}
+    void Put(double x, const std::string& text) {
+        const int col = CentredCol(x, text.size());
+        if (col <= end_ + 1) return;
+        if (raster_.Locate(row_, col)) raster_.Print(text, color_);
+        end_ = col + static_cast<int>(text.size()) - 1;
+    }
+
+private:
+    platform::Raster& raster_;
+    int row_;
+    int color_;
+    int end_ = 0;  // the last column written
+};
 
 // A number in at most `width` characters: the free form, or three figures.
 std::string ShortNumber(double v, size_t width) {
@@ -58,16 +81,18 @@ void DrawFrameAndAxes(platform::Raster& raster, const ProbabilityInputs& in, con
         const int row = static_cast<int>(std::floor(y / 8.0)) + 1;
         if (raster.Locate(row, 8 - static_cast<int>(text.size()))) raster.Print(text, in.textColor);
     }
+    LabelRow periods(raster, kPeriodRow, in.textColor);
+    LabelRow exceedances(raster, kExceedanceRow, in.textColor);
+    periods.Put(0, "T Years");
+    exceedances.Put(0, "Exc. %");
     for (const float t : kPlotPeriods) {
         const double x = f.PixelX(PeriodX(in.paper, t));
         raster.Line(x, f.bottom, x, f.bottom + 4, in.axisColor);
         if (in.axisMode == 1) raster.Line(x, f.top - 4, x, f.top, in.axisColor);
         if (in.axisMode == 2) raster.Line(x, f.top, x, f.bottom, in.axisColor, kGridPattern);
-        PrintCentred(raster, kPeriodRow, x, ShortNumber(t, 4), in.textColor);
-        PrintCentred(raster, kExceedanceRow, x, ShortNumber(100.0 / t, 4), in.textColor);
+        periods.Put(x, ShortNumber(t, 4));
+        exceedances.Put(x, ShortNumber(100.0 / t, 4));
     }
-    if (raster.Locate(kPeriodRow, 1)) raster.Print("T Years", in.textColor);
-    if (raster.Locate(kExceedanceRow, 1)) raster.Print("Exc. %", in.textColor);
     PrintCentred(raster, kPaperRow, (f.left + f.right) / 2.0,
                  in.paper == ProbabilityPaper::Normal ? "Normal probability scale" : "Gumbel reduced variate",
                  in.textColor);

@@ -98,6 +98,15 @@ TEST_F(ProbabilityTest, NormalPaperMovesTheReturnPeriods) {
         const float v = analysis::ReturnPeriodValue(1, static_cast<float>(period), m, t);
         EXPECT_GT(Near(x, f.PixelY(v), Color(1)), 0) << period;
     }
+    // The long periods crowd together here: a label that would touch the one
+    // before is left out, so no run of text is longer than "T Years".
+    for (const int row : {54, 56}) {
+        int run = 0;
+        for (int col = 1; col <= 80; ++col) {
+            run = InCell(row, col, Color(kTextNumber)) > 0 ? run + 1 : 0;
+            EXPECT_LE(run, 7) << "row " << row << " col " << col;
+        }
+    }
 }
 
 TEST_F(ProbabilityTest, ClassFilePlotsTheUpperBoundsAtTheirCumulativeShare) {
