@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "data/app_context.h"
+#include "headless/headless.h"
 #include "platform/terminal_caps.h"
 #include "platform/terminal_console.h"
 #include "runtime/error_trap.h"
@@ -47,6 +48,7 @@ std::string TerminalProblem(const platform::TerminalCaps& caps) {
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
+    if (headless::IsGnuCommandLine(args)) return headless::Main(args, ShareDirs());
     if (shell::WantsUsage(args)) {
         std::fputs(shell::UsageText().c_str(), stdout);
         return 0;

@@ -69,10 +69,15 @@ std::string DataFileArgument(const std::vector<std::string>& args) {
 std::string TitleLine() { return " Quorvane 0.53   by the Quorvane developers, December 2026"; }
 
 void OpenCommandLineFile(data::AppContext& ctx, const std::vector<std::string>& args) {
+    (void)OpenStartupFile(ctx, DataFileArgument(args), WantsAutoExecute(args));
+}
+
+bool OpenStartupFile(data::AppContext& ctx, const std::string& name, bool autoExecute,
+                     const StartupHooks& hooks) {
     auto& s = ctx.con.Screen();
     auto& st = ctx.state;
     const auto& colors = ctx.cfg.colors;
-    st.DataFileName = DataFileArgument(args);
+    st.DataFileName = name;
     const runtime::ErrorCode code = data::ProbeReadable(st.DataFileName);
     if (code != runtime::ErrorCode::None) {
         st.LastError = static_cast<std::int16_t>(code);
@@ -94,7 +99,7 @@ void OpenCommandLineFile(data::AppContext& ctx, const std::vector<std::string>& 
         s.Color(7, 0);
         s.Cls();
         st.LastError = 0;
-        return;
+        return false;
     }
     st.LastError = 0;
     st.Startup = data::StartupRun::LoadFile;
@@ -116,20 +121,22 @@ void OpenCommandLineFile(data::AppContext& ctx, const std::vector<std::string>& 
     st.Steps.ClearAnalysis();
     s.View(2, 23);
     st.Steps.SetLast(data::Step::None);
-    if (read && WantsAutoExecute(args)) {
+    if (read && autoExecute) {
+        if (hooks.BeforeRun) hooks.BeforeRun();
         st.Startup = data::StartupRun::AutoExecute;
         ui::ShowClock(ctx.con, ctx.cfg.colors);
         s.CopyPage(0, 7);
         ui::ShowClock(ctx.con, ctx.cfg.colors);
-        (void)RunCommand(ctx, data::CommandId::AutoExecute);
+        ctx.trap.Run([&] { (void)analysis::AutoExecute(ctx, hooks.AfterStep); });
     }
     st.Startup = data::StartupRun::None;
     ui::DrawMenuBar(ctx.con, ctx.cfg, &ctx.trap);
     ui::ShowClock(ctx.con, ctx.cfg.colors);
+    return read;
 }
 
 bool Startup(data::AppContext& ctx, const std::vector<std::string>& args,
-             const std::vector<std::string>& shareDirs) {
+             const std::vector<std::string>& shareDirs, const std::string& iniFile) {
     ctx.commands = &StandardBinding();
     auto& s = ctx.con.Screen();
     auto& st = ctx.state;
@@ -142,8 +149,8 @@ bool Startup(data::AppContext& ctx, const std::vector<std::string>& args,
 
     st.IniPath = std::string(ui::kIniFileName);
     st.StartDir = ui::StartDirectory();
-    std::string found = st.IniPath;
-    if (data::ProbeReadable(found) != runtime::ErrorCode::None) {
+    std::string found = iniFile.empty() ? st.IniPath : iniFile;
+    if (iniFile.empty() && data::ProbeReadable(found) != runtime::ErrorCode::None) {
         for (const auto& dir : shareDirs) {
             found = ui::FindIniFile(dir);
             if (found != st.IniPath) break;

@@ -2,9 +2,11 @@
 // data file named on the command line.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "analysis/auto_execute.h"
 #include "data/app_context.h"
 #include "ui/menu.h"
 
@@ -45,11 +47,24 @@ void RunProgram(data::AppContext& ctx, const std::vector<std::string>& args,
 
 // Start-up steps 2 to 14 without the main loop. False when the menu could not
 // be set up (the exit sequence has then run).
+// `iniFile`, when given, is the INI file read instead of the one looked for.
 bool Startup(data::AppContext& ctx, const std::vector<std::string>& args,
-             const std::vector<std::string>& shareDirs);
+             const std::vector<std::string>& shareDirs, const std::string& iniFile = {});
 
 // Loads the file named on the command line (and runs /A).
 void OpenCommandLineFile(data::AppContext& ctx, const std::vector<std::string>& args);
+
+// What a caller of the start-up load may add: a step between the load and
+// the automatic run, and the run's step observer.
+struct StartupHooks {
+    std::function<void()> BeforeRun;
+    analysis::StepObserver AfterStep;
+};
+
+// The start-up load of `name` and, with `autoExecute`, the automatic run on
+// it. True when the file's values or classes were read.
+bool OpenStartupFile(data::AppContext& ctx, const std::string& name, bool autoExecute,
+                     const StartupHooks& hooks = {});
 
 // The title line of the main loop.
 [[nodiscard]] std::string TitleLine();

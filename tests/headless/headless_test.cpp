@@ -1,0 +1,335 @@
+#include "headless/headless.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "data/app_context.h"
+#include "platform/fake_console.h"
+#include "runtime/number_format.h"
+#include "shell/startup.h"
+#include "support/temp_dir.h"
+#include "ui/screen_trap.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::TempDir;
+
+const std::string kSource = QUORV_SOURCE_DIR;
+const std::string kIni = kSource + "/Quorv.INI";
+
+std::string Read(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Drops the line of the time the report was written.
+std::string WithoutTime(std::string text) {
+    return std::regex_replace(text, std::regex("Written:    [^\n]*\n"), "Written:\n");
+}
+
+headless::Settings TextAndJson() {
+    headless::Settings s;
+    s.iniFile = kIni;
+    s.text = true;
+    s.json = true;
+    s.csv = true;
+    s.written = "2026-12-24 12:00:00";
+    return s;
+}
+
+// The report that the interactive program writes for `quorv FILE /A` with
+// ReportDir= set: the lines its run put on the screen.
+std::string InteractiveReport(const std::string& file) {
+    TempDir dir;
+    platform::FakeConsole con;
+    data::AnalysisState state;
+    ui::Config cfg;
+    ui::ScreenTrap trap(con, state.LastError);
+    data::AppContext ctx{con, state, cfg, trap};
+    EXPECT_TRUE(shell::Startup(ctx, {}, {}, kIni));
+    cfg.options.ReportDir = dir.Path().string();
+    shell::OpenCommandLineFile(ctx, {file, "/A"});
+    return Read(dir.Path() / "REPT0001.TXT");
+}
+
+// For each example and each input format the headless report is the
+// interactive run's, which holds what that run showed on the screen.
+TEST(Headless, TextReportEqualsTheInteractiveRun) {
+    for (const std::string& file :
+         {kSource + "/examples/GUADALUP.DAT", kSource + "/examples/GUADCOL.DAT",
+          kSource + "/examples/CLASS.DAT", kSource + "/tests/fixtures/GUADALUP.csv",
+          kSource + "/tests/fixtures/GUADSEMI.txt", kSource + "/tests/fixtures/GUADCOL.txt",
+          kSource + "/tests/fixtures/GUADALUP.rdb"}) {
+        SCOPED_TRACE(file);
+        const std::string interactive = InteractiveReport(file);
+        ASSERT_GT(interactive.size(), 1000u);
+        const headless::StationResult r = headless::AnalyseStation(file, TextAndJson());
+        ASSERT_TRUE(r.ok) << r.error;
+        EXPECT_EQ(WithoutTime(r.text), WithoutTime(interactive));
+    }
+    // The series files give the example's figures: their reports differ only in the header.
+    const auto body = [](const std::string& text) { return text.substr(text.find("\n\n")); };
+    EXPECT_EQ(body(headless::AnalyseStation(kSource + "/tests/fixtures/GUADALUP.rdb", TextAndJson()).text),
+              body(headless::AnalyseStation(kSource + "/examples/GUADALUP.DAT", TextAndJson()).text));
+}
+
+// Every test figure of the JSON reads back as the single-precision value
+// that the report prints.
+TEST(Headless, JsonNumbersAreTheFiguresBehindTheReport) {
+    const headless::StationResult r =
+        headless::AnalyseStation(kSource + "/examples/GUADALUP.DAT", TextAndJson());
+    ASSERT_TRUE(r.ok);
+    ASSERT_EQ(r.json.back(), '\n');
+    EXPECT_EQ(r.json.find('\n'), r.json.size() - 1);  // one document, one line
+    const std::regex value("\"(chi_square|ks)\":\\{\"value\":([-0-9.e+]+),\"critical\":([-0-9.e+]+)");
+    int found = 0;
+    for (auto it = std::sregex_iterator(r.json.begin(), r.json.end(), value); it != std::sregex_iterator();
+         ++it) {
+        for (const int g : {2, 3}) {
+            const float v = std::strtof((*it)[g].str().c_str(), nullptr);
+            EXPECT_EQ(headless::JsonNumber(v), (*it)[g].str());
+            // The summary windows print these in this template.
+            std::string cell = runtime::FormatTemplate("####.#####", v);
+            cell.erase(0, cell.find_first_not_of(' '));
+            EXPECT_NE(r.text.find(cell), std::string::npos) << cell;
+        }
+        ++found;
+    }
+    EXPECT_EQ(found, 10);
+    EXPECT_NE(r.json.find("\"best\":\"Log-Normal\""), std::string::npos);
+    EXPECT_NE(r.json.find("\"sha256\":\"1176b34656b7bece85b75c31102d9390cb710fa571da3709296b02a0bde7606d\""),
+              std::string::npos);
+    EXPECT_NE(r.json.find("\"errors\":[]"), std::string::npos);
+}
+
+TEST(Headless, NumbersRoundTripAndFieldsAreQuoted) {
+    for (const float v :
+         {0.1f, 28286.363f, 1.378018e+19f, -0.053584564f, 1e-45f, 3.4028235e38f, 16777217.0f}) {
+        const std::string text = headless::JsonNumber(v);
+        EXPECT_EQ(std::strtof(text.c_str(), nullptr), v) << text;
+    }
+    EXPECT_EQ(headless::JsonNumber(std::nanf("")), "null");
+    EXPECT_EQ(headless::JsonString("a\"b\\c\x01"), "\"a\\\"b\\\\c\\u0001\"");
+    EXPECT_EQ(headless::CsvField("plain"), "plain");
+    EXPECT_EQ(headless::CsvField("a,b"), "\"a,b\"");
+    EXPECT_EQ(headless::CsvField("say \"hi\""), "\"say \"\"hi\"\"\"");
+    EXPECT_EQ(headless::CsvField("two\nlines"), "\"two\nlines\"");
+}
+
+// Trapped run-time errors are kept with their code and the step they broke.
+TEST(Headless, TrappedErrorsNameTheirStep) {
+    TempDir dir;
+    // Non-positive values: the logarithmic fits cannot work on them.
+    const std::string file = dir.Write("neg.csv", "flow\n-5\n0\n3\n7\n9\n12\n15\n20\n");
+    const headless::StationResult r = headless::AnalyseStation(file, TextAndJson());
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_NE(r.json.find("\"non_positive\":2"), std::string::npos);
+    const std::regex error("\\{\"code\":([0-9]+),\"step\":\"([^\"]+)\"\\}");
+    const std::string errors = r.json.substr(r.json.find("\"errors\":"));
+    EXPECT_NE(errors.find("{\"code\":5,\"step\":\"class table\"}"), std::string::npos) << errors;
+    for (auto it = std::sregex_iterator(errors.begin(), errors.end(), error); it != std::sregex_iterator();
+         ++it) {
+        EXPECT_NE((*it)[1].str(), "0");
+        EXPECT_NE((*it)[2].str(), "");
+    }
+}
+
+struct RunOutput {
+    int status = 0;
+    std::string out;
+    std::string err;
+};
+
+RunOutput RunWith(headless::Options options, const std::string& stdinText = "") {
+    std::FILE* in = std::tmpfile();
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    std::fputs(stdinText.c_str(), in);
+    std::rewind(in);
+    RunOutput r;
+    r.status = headless::Run(options, in, out, err);
+    const auto slurp = [](std::FILE* f) {
+        std::string s;
+        std::rewind(f);
+        for (int c = 0; (c = std::fgetc(f)) != EOF;) s += static_cast<char>(c);
+        std::fclose(f);
+        return s;
+    };
+    std::fclose(in);
+    r.out = slurp(out);
+    r.err = slurp(err);
+    return r;
+}
+
+headless::Options Parsed(const std::vector<std::string>& args) {
+    std::string error;
+    auto o = headless::ParseOptions(args, error);
+    EXPECT_TRUE(o) << error;
+    o->settings.written = "2026-12-24 12:00:00";
+    return *o;
+}
+
+// Output in input order, byte for byte the same whatever the number of jobs;
+// a file that cannot be analysed is named with its reason and the rest are written.
+TEST(Headless, ParallelRunsGiveTheSameOutputInInputOrder) {
+    TempDir dir;
+    std::vector<std::string> files;
+    for (int i = 0; i < 12; ++i) {
+        std::string text = "year,flow\n";
+        for (int y = 0; y < 20 + 7 * i; ++y)
+            text += std::to_string(1900 + y) + "," + std::to_string(100 + (y * 37 + i * 11) % 400) + "\n";
+        files.push_back(dir.Write("s" + std::to_string(i) + ".csv", text));
+    }
+    files.insert(files.begin() + 5, (dir.Path() / "missing.csv").string());
+    for (const char* format : {"--text", "--json", "--csv"}) {
+        SCOPED_TRACE(format);
+        std::vector<std::string> args{"--report", format, "--ini", kIni, "-j", "1"};
+        args.insert(args.end(), files.begin(), files.end());
+        const RunOutput one = RunWith(Parsed(args));
+        args[5] = "5";
+        const RunOutput five = RunWith(Parsed(args));
+        EXPECT_EQ(one.status, 1);
+        EXPECT_EQ(five.status, 1);
+        EXPECT_EQ(one.out, five.out);
+        EXPECT_EQ(five.err, "quorv: " + files[5] + ": does not exist\n");
+        // In order: s0 before s1 ... before s11.
+        size_t at = 0;
+        for (int i = 0; i < 12; ++i) {
+            const size_t next = five.out.find("/s" + std::to_string(i) + ".csv", at);
+            ASSERT_NE(next, std::string::npos) << i;
+            at = next;
+        }
+    }
+    // Names from standard input, mixed with names on the command line.
+    std::string names;
+    for (size_t i = 1; i < files.size(); ++i) names += files[i] + "\n";
+    const RunOutput piped = RunWith(Parsed({"--csv", "--ini", kIni, "-j", "3", files[0], "-"}), names);
+    std::vector<std::string> args{"--csv", "--ini", kIni};
+    args.insert(args.end(), files.begin(), files.end());
+    EXPECT_EQ(piped.out, RunWith(Parsed(args)).out);
+}
+
+// -o DIR: FILE.txt, FILE.json and results.csv, never replacing a file unless --force.
+TEST(Headless, OutputDirectoryNeverReplacesUnasked) {
+    TempDir dir;
+    const std::string station =
+        dir.Write("St, Marys.csv", "year,flow\n1990,5\n1991,9\n1992,4\n1993,12\n1994,7\n");
+    const std::string out = (dir.Path() / "out").string();
+    const std::vector<std::string> args{"--text", "--json", "--csv", "--ini", kIni, "-o", out, station};
+    const RunOutput first = RunWith(Parsed(args));
+    EXPECT_EQ(first.status, 0) << first.err;
+    EXPECT_EQ(first.out, "");
+    const std::string csv = Read(fs::path(out) / "results.csv");
+    EXPECT_EQ(csv.substr(0, csv.find("\r\n")),
+              "file,n,distribution,parameter_1,parameter_2,parameter_3,"
+              "chi_square,chi_square_critical,chi_square_pass,ks,ks_critical,"
+              "ks_pass,sse,Q5,Q10,Q50,Q100,Q200,best");
+    EXPECT_NE(csv.find("\r\n\"" + station + "\",5,Normal,"), std::string::npos);
+    EXPECT_TRUE(fs::exists(fs::path(out) / "St, Marys.txt"));
+    EXPECT_TRUE(fs::exists(fs::path(out) / "St, Marys.json"));
+
+    std::ofstream(fs::path(out) / "St, Marys.txt") << "mine";
+    const RunOutput again = RunWith(Parsed(args));
+    EXPECT_EQ(again.status, 1);
+    EXPECT_NE(again.err.find("results.csv: exists (--force replaces it)"), std::string::npos);
+    EXPECT_EQ(Read(fs::path(out) / "St, Marys.txt"), "mine");
+    std::vector<std::string> forced = args;
+    forced.insert(forced.begin(), "--force");
+    forced.insert(forced.begin(), "--report");
+    EXPECT_EQ(RunWith(Parsed(forced)).status, 0);
+    EXPECT_NE(Read(fs::path(out) / "St, Marys.txt"), "mine");
+    for (const auto& e : fs::directory_iterator(out))
+        EXPECT_EQ(e.path().filename().string().find(".csv."), std::string::npos) << "temporary file left";
+}
+
+TEST(Headless, SettingsReachTheAnalysis) {
+    TempDir dir;
+    const std::string charts = (dir.Path() / "charts").string();
+    const headless::Options o =
+        Parsed({"--json", "--ini", kIni, "--reliability", "0.95", "--ks-reliability", "0.8", "--classes", "8",
+                "--periods", "2.5,1000", "--chart-dir", charts, kSource + "/examples/GUADALUP.DAT"});
+    const RunOutput r = RunWith(o);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("\"chi_square\":{\"reliability\":0.95"), std::string::npos);
+    EXPECT_NE(r.out.find("\"ks\":{\"reliability\":0.8"), std::string::npos);
+    EXPECT_NE(r.out.find("8 classes in use"), std::string::npos);
+    EXPECT_NE(r.out.find("\"200\":180973.27,\"2.5\":"), std::string::npos);
+    EXPECT_NE(r.out.find(",\"1000\":"), std::string::npos);
+    EXPECT_GT(fs::file_size(fs::path(charts) / "GUADALUP-FREQ.PNG"), 1000u);
+    EXPECT_GT(fs::file_size(fs::path(charts) / "GUADALUP-CUMU.PNG"), 1000u);
+    // --column picks the value column of a CSV file.
+    const std::string two =
+        dir.Write("two.csv", "year,flow,stage\n1990,5,1\n1991,9,2\n1992,4,3\n1993,12,4\n");
+    EXPECT_NE(
+        RunWith(Parsed({"--json", "--ini", kIni, "--column", "flow", two})).out.find("\"values\":[5,9,4,12]"),
+        std::string::npos);
+}
+
+TEST(Headless, UsageErrors) {
+    const std::vector<std::vector<std::string>> bad{
+        {"--report"},
+        {"--report", "--classes", "2", "f"},
+        {"--report", "--reliability", "1.5", "f"},
+        {"--report", "--periods", "5,x", "f"},
+        {"--report", "-j", "0", "f"},
+        {"--report", "--json", "--csv", "f"},
+        {"--report", "--no-such", "f"},
+        {"--report", "-j"},
+    };
+    for (const auto& args : bad) {
+        std::string error;
+        EXPECT_FALSE(headless::ParseOptions(args, error)) << args[1];
+        EXPECT_FALSE(error.empty());
+        EXPECT_EQ(error.find('\n'), std::string::npos);
+    }
+    EXPECT_TRUE(headless::IsGnuCommandLine({"--report"}));
+    EXPECT_FALSE(headless::IsGnuCommandLine({"GUADALUP.DAT", "--json"}));
+    EXPECT_FALSE(headless::IsGnuCommandLine({"-j", "4"}));
+}
+
+// The program itself: exit status 2 and one line for a usage error, 0 for
+// --help (the interactive switches included) and --version.
+TEST(Headless, ProgramExitStatus) {
+    struct Case {
+        std::string args;
+        int status;
+        std::string outHas;
+        std::string errHas;
+    };
+    TempDir dir;
+    const std::string err = (dir.Path() / "err").string();
+    const std::string out = (dir.Path() / "out").string();
+    const Case cases[] = {
+        {"--report --classes x f", 2, "", "quorv: --classes needs a whole number"},
+        {"--help", 0, "/A[uto]", ""},
+        {"--version", 0, "quorv (Quorvane) 0.53", ""},
+        {"--report " + kSource + "/examples/GUADALUP.DAT", 0, "Analysis of Optimization", ""},
+        {"--report nothere.dat", 1, "", "quorv: nothere.dat: does not exist"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        const std::string cmd =
+            std::string(QUORV_BINARY) + " " + c.args + " >" + out + " 2>" + err + " </dev/null";
+        const int raw = std::system(cmd.c_str());
+        ASSERT_TRUE(WIFEXITED(raw));
+        EXPECT_EQ(WEXITSTATUS(raw), c.status);
+        EXPECT_NE(Read(out).find(c.outHas), std::string::npos);
+        const std::string e = Read(err);
+        EXPECT_NE(e.find(c.errHas), std::string::npos) << e;
+        if (c.status == 2) {
+            EXPECT_EQ(e.find('\n'), e.size() - 1);
+        }
+    }
+}
+
+}  // namespace
