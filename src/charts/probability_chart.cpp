@@ -15,6 +15,7 @@ namespace {
 
 constexpr int kCurveSteps = 300;
 constexpr std::uint16_t kGridPattern = 0x8888;
+constexpr std::uint16_t kBandPattern = 0xF0F0;
 constexpr int kPeriodRow = 54;
 constexpr int kExceedanceRow = 56;
 constexpr int kPaperRow = 58;
@@ -99,20 +100,29 @@ void DrawFrameAndAxes(platform::Raster& raster, const ProbabilityInputs& in, con
 }
 
 // A polyline over the frame's width through value(x); gaps where it has
-// none. A dashed one draws two segments of every four (a line pattern would
-// start afresh with each of the short segments).
+// none. The line pattern runs on from one short segment to the next (each
+// line would start it afresh, and a dashed type would show solid).
 template <class Value>
 void DrawPaperCurve(platform::Raster& raster, const ProbabilityFrame& f, int color, std::uint16_t pattern,
-                    bool dashed, Value value) {
+                    Value value) {
     std::optional<double> y0;
     double px0 = 0;
+    unsigned phase = 0;  // pixels of the pattern used so far, mod 16
     for (int i = 0; i <= kCurveSteps; ++i) {
         const double x = f.x0 + (f.x1 - f.x0) * i / kCurveSteps;
         const std::optional<double> v = value(x);
         const double px = f.PixelX(x);
         std::optional<double> y1;
         if (v && std::isfinite(*v)) y1 = f.PixelY(*v);
-        if (y0 && y1 && (!dashed || (i / 2) % 2 == 0)) raster.Line(px0, *y0, px, *y1, color, pattern);
+        if (y0 && y1) {
+            // Bit 15 draws the first pixel: start at the bit the last segment ended on.
+            const auto rotated = static_cast<std::uint16_t>(
+                phase == 0 ? pattern : (pattern << phase) | (pattern >> (16 - phase)));
+            raster.Line(px0, *y0, px, *y1, color, rotated);
+            const double steps = std::max(std::fabs(std::round(px) - std::round(px0)),
+                                          std::fabs(std::round(*y1) - std::round(*y0)));
+            phase = static_cast<unsigned>(std::fmod(phase + std::min(steps, 1e6), 16.0));
+        }
         y0 = y1;
         px0 = px;
     }
@@ -169,22 +179,21 @@ void DrawProbabilityPlot(platform::Raster& raster, const ProbabilityInputs& in) 
             if (CurveNumber(in.curves.names[static_cast<size_t>(i)]) == in.band)
                 color = in.curves.colors[static_cast<size_t>(i)];
         for (const bool upper : {false, true})
-            DrawPaperCurve(
-                raster, f, color, platform::kSolidPattern, true, [&](double x) -> std::optional<double> {
-                    const double p = PaperF(in.paper, x);
-                    if (!(p > 0 && p < 1)) return std::nullopt;
-                    const auto l =
-                        analysis::KiteLimit(in.band, static_cast<float>(1 / (1 - p)), in.moments, in.n, *z);
-                    if (!l) return std::nullopt;
-                    return upper ? l->upper : l->lower;
-                });
+            DrawPaperCurve(raster, f, color, kBandPattern, [&](double x) -> std::optional<double> {
+                const double p = PaperF(in.paper, x);
+                if (!(p > 0 && p < 1)) return std::nullopt;
+                const auto l =
+                    analysis::KiteLimit(in.band, static_cast<float>(1 / (1 - p)), in.moments, in.n, *z);
+                if (!l) return std::nullopt;
+                return upper ? l->upper : l->lower;
+            });
     }
     for (int i = 1; i <= in.curves.count; ++i) {
         const auto e = static_cast<size_t>(i);
         const int k = CurveNumber(in.curves.names[e]);
         const std::uint16_t pattern =
             in.curves.types[0] != 0 ? LinePattern(in.curves.types[e]) : platform::kSolidPattern;
-        DrawPaperCurve(raster, f, in.curves.colors[e], pattern, false,
+        DrawPaperCurve(raster, f, in.curves.colors[e], pattern,
                        [&](double x) { return CurveValue(k, in, x); });
     }
     for (const PlotPoint& p : in.points) {

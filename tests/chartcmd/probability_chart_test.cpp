@@ -109,6 +109,25 @@ TEST_F(ProbabilityTest, NormalPaperMovesTheReturnPeriods) {
     }
 }
 
+TEST_F(ProbabilityTest, LineTypesShowAlongTheCurve) {
+    ProbabilityInputs in = ProbabilityInputsOf(ctx, OnlyNormal(), false);
+    in.band = 0;
+    in.curves.colors = {7, 12, 0, 0, 0, 0};
+    in.curves.types = {1, 0xFFFF, 0, 0, 0, 0};
+    platform::Raster solid;
+    DrawProbabilityPlot(solid, in);
+    in.curves.types[1] = 0xF0F0;  // dashed: half its pixels
+    platform::Raster dashed;
+    DrawProbabilityPlot(dashed, in);
+    const auto count = [](const platform::Raster& r) {
+        int n = 0;
+        for (const auto p : r.Pixels()) n += p == 12;
+        return n;
+    };
+    ASSERT_GT(count(solid), 300);
+    EXPECT_NEAR(static_cast<double>(count(dashed)) / count(solid), 0.5, 0.1);
+}
+
 TEST_F(ProbabilityTest, ClassFilePlotsTheUpperBoundsAtTheirCumulativeShare) {
     state.SetDataConfig("Class");
     const ProbabilityInputs in = ProbabilityInputsOf(ctx, OnlyNormal(), false);
