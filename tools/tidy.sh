@@ -15,7 +15,10 @@ tidy=$(command -v run-clang-tidy || command -v run-clang-tidy-14) || {
   echo "tidy.sh: run-clang-tidy not found (Debian package clang-tidy)"
   exit 1
 }
-if ! "$tidy" -p "$build" -j "$(nproc)" -quiet "$PWD/src/" "$PWD/bench/" >"$build/tidy.log" 2>&1; then
+# The compiler's own warnings are the build's business: -Wno-error keeps a
+# QUORV_WERROR build from turning clang's view of them into findings here.
+if ! "$tidy" -p "$build" -j "$(nproc)" -quiet -extra-arg=-Wno-error "$PWD/src/" "$PWD/bench/" \
+  >"$build/tidy.log" 2>&1; then
   sed 's/\x1b\[[0-9;]*m//g' "$build/tidy.log" | grep -E "(warning|error): " | sort -u
   echo "tidy.sh: findings above (whole output in $build/tidy.log)"
   exit 1
