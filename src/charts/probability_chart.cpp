@@ -50,7 +50,7 @@ private:
     platform::Raster& raster_;
     int row_;
     int color_;
-    int end_ = 0;  // the last column written
+    int end_ = -1;  // the last column written
 };
 
 // A number in at most `width` characters: the free form, or three figures.
