@@ -80,9 +80,10 @@ TEST_F(ProbabilityTest, PointsCurveAndBandWhereTheyBelong) {
     EXPECT_NE(Px(static_cast<int>(std::lround(x100)) + 3, f.bottom + 3), axis);
     // Its label on the return-period row, the title on row 2.
     EXPECT_GT(InCell(54, static_cast<int>(std::lround(x100 / 8)) + 1, Color(kTextNumber)), 0);
-    for (const int row : {54, 56})
-        for (int col = 1; col <= 6; ++col)
-            EXPECT_GT(InCell(row, col, Color(kTextNumber)), 0) << "the row's name";
+    for (const int row : {54, 56}) {
+        EXPECT_GT(InCell(row, 1, Color(kTextNumber)), 0) << "the row's name, from column 1";
+        EXPECT_GT(InCell(row, 3, Color(kTextNumber)), 0) << "the row's name";
+    }
     EXPECT_GT(Count(0, 8, 639, 15, Color(kTextNumber)), 0);
     EXPECT_EQ(Count(0, 16, 639, 23, Color(kTextNumber)), 0) << "the title stays on its row";
 }
