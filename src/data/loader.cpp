@@ -277,6 +277,9 @@ void LoadDone(AnalysisState& st);
 template <class Refuse>
 CommandResult LoadSeries(AppContext& ctx, const std::string& bytes, InputFormat format,
                          const std::string& shown, const Refuse& refuse);
+template <class Refuse>
+CommandResult LoadSectioned(AppContext& ctx, io::TextFile& file, bool bom, const std::string& shown,
+                            const Refuse& refuse, const ClassFileHooks& hooks);
 }  // namespace
 
 CommandResult LoadDataFile(AppContext& ctx, const ClassFileHooks& hooks) {
@@ -324,6 +327,16 @@ CommandResult LoadDataFile(AppContext& ctx, const ClassFileHooks& hooks) {
     if (format != InputFormat::DataFile) return LoadSeries(ctx, content, format, shown, refuse);
     const bool bom = WithoutBom(content).size() != content.size();
     content = std::string();
+    return LoadSectioned(ctx, file, bom, shown, refuse, hooks);
+}
+
+namespace {
+
+// A file of [DataConfig] and [Data] sections, read in passes from its beginning.
+template <class Refuse>
+CommandResult LoadSectioned(AppContext& ctx, io::TextFile& file, bool bom, const std::string& shown,
+                            const Refuse& refuse, const ClassFileHooks& hooks) {
+    auto& st = ctx.state;
     st.Input = InputSource{};
     // Every pass reads the file again from its beginning.
     const auto reopen = [&] { return ctx.trap.Run([&] { OpenDataFile(file, st.DataFileName, bom); }); };
@@ -377,16 +390,14 @@ CommandResult LoadDataFile(AppContext& ctx, const ClassFileHooks& hooks) {
     return CommandResult::Results();
 }
 
-namespace {
-
 void LoadDone(AnalysisState& st) {
     st.Steps.SetLoadPending(true);
     st.Steps.SetLast(Step::Load);
     st.ChiCritical2 = 0;
     st.ChiCritical3 = 0;
     st.KsCritical = 0;
-    st.ChiSquareValue.Redim(6);
-    st.KsValue.Redim(6);
+    st.ChiSquareValue.Redim(stats::kDistributionCount + 1);
+    st.KsValue.Redim(stats::kDistributionCount + 1);
 }
 
 template <class Refuse>

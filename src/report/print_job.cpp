@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -65,6 +66,68 @@ bool OnPath(const std::string& program) {
     }
 }
 
+// The report in a private temporary file for the spooler to read; nothing
+// when it is written, else why not.
+std::optional<std::string> WriteTempCopy(std::string_view content, std::string& file) {
+    file = TempDir() + "/quorv-print-XXXXXX";
+    const int fd = ::mkstemp(file.data());
+    if (fd < 0) return std::string("no temporary file: ") + std::strerror(errno);
+    const Outcome written = WriteReportFile(file, content, true);
+    ::close(fd);
+    if (!written.ok) {
+        ::unlink(file.c_str());
+        return written.message;
+    }
+    return std::nullopt;
+}
+
+// Starts the spooler on the file with its standard output and error into
+// outFd; posix_spawnp's answer.
+int SpawnSpooler(const PrintRequest& request, bool defaultQueue, const std::string& file, int outFd,
+                 pid_t& pid) {
+    std::vector<std::string> args{request.program};
+    if (!defaultQueue) args.insert(args.end(), {"-d", request.queue});
+    args.insert(args.end(), {"-t", request.title, "--", file});
+    std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, outFd, 1);
+    posix_spawn_file_actions_adddup2(&actions, outFd, 2);
+    const int spawned =
+        ::posix_spawnp(&pid, request.program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    return spawned;
+}
+
+// Waits for the spooler, collecting what it says from fd; false when it
+// did not end within the request's time and was cancelled.
+bool AwaitSpooler(const PrintRequest& request, pid_t pid, int fd, std::string& answer, int& status) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(request.timeoutMs);
+    for (;;) {
+        Drain(fd, answer);
+        const pid_t done = ::waitpid(pid, &status, WNOHANG);
+        if (done == pid) break;
+        if (done < 0 && errno != EINTR) {
+            status = -1;
+            break;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            ::kill(pid, SIGTERM);
+            ::waitpid(pid, &status, 0);
+            return false;
+        }
+        if (request.idle) request.idle();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    Drain(fd, answer);
+    return true;
+}
+
 }  // namespace
 
 Outcome PrintText(const PrintRequest& request, std::string_view content) {
@@ -77,38 +140,16 @@ Outcome PrintText(const PrintRequest& request, std::string_view content) {
     if (!OnPath(request.program))
         return fail("no print spooler (the " + request.program + " command is not installed)");
 
-    std::string file = TempDir() + "/quorv-print-XXXXXX";
-    const int fd = ::mkstemp(file.data());
-    if (fd < 0) return fail(std::string("no temporary file: ") + std::strerror(errno));
-    const Outcome written = WriteReportFile(file, content, true);
-    ::close(fd);
-    if (!written.ok) {
-        ::unlink(file.c_str());
-        return fail(written.message);
-    }
+    std::string file;
+    if (const auto problem = WriteTempCopy(content, file)) return fail(*problem);
 
     int pipefd[2];
     if (::pipe2(pipefd, O_CLOEXEC | O_NONBLOCK) != 0) {
         ::unlink(file.c_str());
         return fail(std::strerror(errno));
     }
-    std::vector<std::string> args{request.program};
-    if (!defaultQueue) args.insert(args.end(), {"-d", request.queue});
-    args.insert(args.end(), {"-t", request.title, "--", file});
-    std::vector<char*> argv;
-    argv.reserve(args.size() + 1);
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, pipefd[1], 1);
-    posix_spawn_file_actions_adddup2(&actions, pipefd[1], 2);
     pid_t pid = 0;
-    const int spawned =
-        ::posix_spawnp(&pid, request.program.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
+    const int spawned = SpawnSpooler(request, defaultQueue, file, pipefd[1], pid);
     ::close(pipefd[1]);
     if (spawned != 0) {
         ::close(pipefd[0]);
@@ -120,29 +161,12 @@ Outcome PrintText(const PrintRequest& request, std::string_view content) {
 
     std::string answer;
     int status = 0;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(request.timeoutMs);
-    for (;;) {
-        Drain(pipefd[0], answer);
-        const pid_t done = ::waitpid(pid, &status, WNOHANG);
-        if (done == pid) break;
-        if (done < 0 && errno != EINTR) {
-            status = -1;
-            break;
-        }
-        if (std::chrono::steady_clock::now() >= deadline) {
-            ::kill(pid, SIGTERM);
-            ::waitpid(pid, &status, 0);
-            ::close(pipefd[0]);
-            ::unlink(file.c_str());
-            return fail("the spooler did not take the job within " +
-                        std::to_string((request.timeoutMs + 999) / 1000) + " seconds; it was cancelled");
-        }
-        if (request.idle) request.idle();
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    Drain(pipefd[0], answer);
+    const bool ended = AwaitSpooler(request, pid, pipefd[0], answer, status);
     ::close(pipefd[0]);
     ::unlink(file.c_str());
+    if (!ended)
+        return fail("the spooler did not take the job within " +
+                    std::to_string((request.timeoutMs + 999) / 1000) + " seconds; it was cancelled");
     answer = Trim(answer);
     if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return {true, where, answer};
     if (WIFEXITED(status) && WEXITSTATUS(status) == 127 && answer.empty())
