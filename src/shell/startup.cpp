@@ -143,8 +143,8 @@ bool Startup(data::AppContext& ctx, const std::vector<std::string>& args,
     auto& cfg = ctx.cfg;
     ctx.con.Timer().SetHandler([&ctx] { ui::ShowClock(ctx.con, ctx.cfg.colors); });
 
-    st.ChiSquareValue.Redim(6);
-    st.KsValue.Redim(6);
+    st.ChiSquareValue.Redim(stats::kDistributionCount + 1);
+    st.KsValue.Redim(stats::kDistributionCount + 1);
     s.ClsAll();
 
     st.IniPath = std::string(ui::kIniFileName);

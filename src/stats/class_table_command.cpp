@@ -131,8 +131,8 @@ void NewTableFlags(data::AppContext& ctx) {
     st.Steps.SetClassTablePending(true);
     st.Steps.ClearFitted();
     st.Steps.SetFitPending(0);
-    st.ChiSquareValue.Redim(6);
-    st.KsValue.Redim(6);
+    st.ChiSquareValue.Redim(stats::kDistributionCount + 1);
+    st.KsValue.Redim(stats::kDistributionCount + 1);
 }
 
 }  // namespace
