@@ -111,6 +111,11 @@ public:
     // True while a line field reads text: characters that terminals also
     // send for Alt + a letter (é, ó) are then that character.
     void SetTextEntry(bool on) { textEntry_ = on; }
+
+    // A console that nobody watches draws no progress bars: the long loops
+    // then only offer it their steps.
+    void SetProgressHidden(bool on) { progressHidden_ = on; }
+    [[nodiscard]] bool ProgressHidden() const { return progressHidden_; }
     [[nodiscard]] bool TextEntry() const { return textEntry_; }
 
     // Waiting point: serves the timer, presents, and returns a key or "".
@@ -142,6 +147,7 @@ private:
     ProgressMemo progress_;
     int stepCountdown_ = kStepsPerCheck;
     bool textEntry_ = false;
+    bool progressHidden_ = false;
 };
 
 // Blocks for one key, serving the timer while it waits. Keys typed ahead count.

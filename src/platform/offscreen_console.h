@@ -1,5 +1,6 @@
 // A console for runs without a terminal: the pages are kept as on the
-// screen, nothing is presented, and every key wait is answered at once.
+// screen (progress bars left out), nothing is presented, and every key wait
+// is answered at once.
 #pragma once
 
 #include <stdexcept>
@@ -20,7 +21,9 @@ public:
     // Every key read gets `key` (Esc: any dialog met is cancelled); the clock
     // stands at `secondsSinceMidnight`.
     explicit OffscreenConsole(double secondsSinceMidnight = 12 * 3600.0, std::string key = "\x1b")
-        : now_(secondsSinceMidnight), key_(std::move(key)) {}
+        : now_(secondsSinceMidnight), key_(std::move(key)) {
+        SetProgressHidden(true);
+    }
 
     std::string PollKey() override;
     void DiscardTypeAhead() override {}

@@ -105,7 +105,7 @@ inline std::int16_t ShowProgress(platform::Console& con, const Colors& colors, f
                                  std::int16_t lastCol, int row) {
     const platform::ProgressMemo& c = con.Progress();
     const bool inRange = (done >= c.lo) & (done <= c.hi);
-    if (detail::ProgressDiffers(con, colors, total, lastCol, row) == 0 && inRange) {
+    if ((detail::ProgressDiffers(con, colors, total, lastCol, row) == 0 && inRange) || con.ProgressHidden()) {
         con.Step();
         return lastCol;
     }
@@ -115,6 +115,7 @@ inline std::int16_t ShowProgress(platform::Console& con, const Colors& colors, f
 inline float ProgressQuietThrough(platform::Console& con, const Colors& colors, float from, float total,
                                   std::int16_t lastCol, int row) {
     const platform::ProgressMemo& c = con.Progress();
+    if (con.ProgressHidden()) return std::numeric_limits<float>::infinity();
     if (detail::ProgressDiffers(con, colors, total, lastCol, row) != 0 || !(from >= c.lo) || !(from <= c.hi))
         return -std::numeric_limits<float>::infinity();
     return c.hi;

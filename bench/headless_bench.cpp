@@ -1,0 +1,98 @@
+// The headless mode over many stations: 10,000 generated station files of
+// 20 to 200 values analysed by `quorv --csv` with one job and with one job
+// per core, against the same chain written with scipy in one process
+// (bench/scipy_stations.py) when Debian's python3-scipy is installed.
+// Prints stations per second, the ratio to scipy on one core and the
+// scaling over the cores (1.0 is linear).
+//
+//     headless_bench [STATIONS] [JOBS]
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <thread>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+// Annual maxima of a skewed series, whole numbers, fixed seed.
+void WriteStations(const fs::path& dir, int count, const fs::path& list) {
+    std::mt19937 gen(1935u);
+    std::uniform_int_distribution<int> size(20, 200);
+    std::lognormal_distribution<double> flood(9.8, 0.85);
+    std::ofstream names(list);
+    for (int s = 0; s < count; ++s) {
+        const int n = size(gen);
+        std::string text = "[Config]\nDataConfig=Sample\nDataNumber=" + std::to_string(n) + "\n\n[Data]\n";
+        for (int i = 1; i <= n; ++i) {
+            text += std::to_string(static_cast<long>(std::lround(flood(gen))));
+            text += i % 10 == 0 ? "\n" : " ";
+        }
+        text += "\n";
+        const fs::path p = dir / ("st" + std::to_string(s) + ".dat");
+        std::ofstream(p, std::ios::binary) << text;
+        names << p.string() << '\n';
+    }
+}
+
+// Stations per second of `quorv --csv -j JOBS - < list`; 0 when it failed.
+double QuorvRate(const fs::path& list, const fs::path& out, int stations, int jobs) {
+    const std::string cmd = std::string(QUORV_BINARY) + " --csv --ini " + QUORV_SOURCE_DIR +
+                            "/Quorv.INI -j " + std::to_string(jobs) + " - <" + list.string() + " >" +
+                            out.string();
+    const auto start = Clock::now();
+    const int status = std::system(cmd.c_str());
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return 0;
+    return stations / seconds;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int stations = argc > 1 ? std::atoi(argv[1]) : 10000;
+    const int cores = argc > 2 ? std::atoi(argv[2]) : static_cast<int>(std::thread::hardware_concurrency());
+    char templ[] = "/tmp/quorv-headless-bench-XXXXXX";
+    if (::mkdtemp(templ) == nullptr) return 1;
+    const fs::path dir(templ);
+    const fs::path list = dir / "list";
+    WriteStations(dir, stations, list);
+    std::printf("%d station files of 20 to 200 values in %s\n", stations, dir.c_str());
+
+    const double one = QuorvRate(list, dir / "one.csv", stations, 1);
+    const double all = QuorvRate(list, dir / "all.csv", stations, cores);
+    std::printf("quorv, 1 job:    %8.1f stations/s\n", one);
+    std::printf("quorv, %d jobs: %8.1f stations/s  (scaling %.2f of linear; target at least 0.70)\n", cores,
+                all, one > 0 ? all / (one * cores) : 0.0);
+    std::ifstream a(dir / "one.csv");
+    std::ifstream b(dir / "all.csv");
+    const std::string ta((std::istreambuf_iterator<char>(a)), std::istreambuf_iterator<char>());
+    const std::string tb((std::istreambuf_iterator<char>(b)), std::istreambuf_iterator<char>());
+    std::printf("output of 1 and %d jobs %s\n", cores, ta == tb ? "byte-identical" : "DIFFERS");
+
+    if (std::system("/usr/bin/python3 -c 'import scipy' 2>/dev/null") != 0) {
+        std::printf("scipy: not measured (Debian's python3-scipy is not installed)\n");
+    } else {
+        const std::string cmd = std::string("cd ") + QUORV_SOURCE_DIR +
+                                "/bench && /usr/bin/python3 -W ignore " + "scipy_stations.py " +
+                                list.string();
+        std::FILE* p = ::popen(cmd.c_str(), "r");
+        double rate = 0;
+        if (p != nullptr) {
+            if (std::fscanf(p, "%lf", &rate) != 1) rate = 0;
+            ::pclose(p);
+        }
+        std::printf("scipy, 1 process: %7.1f stations/s\n", rate);
+        if (rate > 0) std::printf("ratio on one core: %.1f (target at least 10)\n", one / rate);
+    }
+    fs::remove_all(dir);
+    return 0;
+}
