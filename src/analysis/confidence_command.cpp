@@ -62,7 +62,6 @@ void PrintPage(runtime::Printer& out, const data::AnalysisState& st, const Confi
                const PeriodBlock* typed) {
     out.SetInk(runtime::Ink::Normal);
     for (int r = 5; r < kTableTop + 3 * kBlocksPerPage; ++r) {
-        out.ReuseRow(r);
         out.At(r, kLabelCol, std::string(78, ' '));
     }
     out.At(5, kLabelCol, "Confidence level =" + FormatNumber(static_cast<float>(report.level)));
@@ -162,9 +161,38 @@ std::vector<std::string> ConfidenceReportLines(const ConfidenceReport& report) {
     return lines;
 }
 
+namespace {
+
+// The window as the session log keeps it: the heading, the level, every
+// standard period and then each period typed, one block after another, not
+// the rows as the pages overwrote them.
+void KeepWindow(runtime::Printer& log, const data::AnalysisState& st, const ConfidenceReport& report,
+                const std::vector<PeriodBlock>& typed) {
+    const int rows = 2 + 3 * static_cast<int>(report.blocks.size()) + 4 * static_cast<int>(typed.size());
+    log.OpenWindow(" Confidence Limits ", 3, 1, 4 + rows, 80);
+    PrintHeading(log, st, report);
+    log.SetInk(runtime::Ink::Normal);
+    log.At(5, kLabelCol, "Confidence level =" + FormatNumber(static_cast<float>(report.level)));
+    int row = kTableTop;
+    for (const PeriodBlock& b : report.blocks) {
+        PrintBlock(log, st, b, row);
+        row += 3;
+    }
+    for (const PeriodBlock& b : typed) {
+        log.SetInk(runtime::Ink::Normal);
+        log.At(row, 40, "Return period " + FormatTemplate("#######.# Years", b.T));
+        PrintBlock(log, st, b, row + 1);
+        row += 4;
+    }
+    log.CloseWindow();
+}
+
+}  // namespace
+
 data::CommandResult ConfidenceLimitsCommand(data::AppContext& ctx) {
     const auto& st = ctx.state;
-    auto& out = ctx.Out();
+    auto& out = ctx.reports.Screen();
+    std::vector<PeriodBlock> kept;
     const Moments m = StateMoments(st);
     const int n = st.DataCount;
     // The window and its heading stand while the level is asked.
@@ -179,6 +207,7 @@ data::CommandResult ConfidenceLimitsCommand(data::AppContext& ctx) {
     PrintPage(out, st, report, page, nullptr);
     if (st.AutoRun) {
         out.CloseWindow();
+        KeepWindow(ctx.reports.Session(), st, report, kept);
         return data::CommandResult::Nothing();
     }
 
@@ -203,14 +232,15 @@ data::CommandResult ConfidenceLimitsCommand(data::AppContext& ctx) {
         ctx.trap.Run([&] { t = runtime::Single(runtime::NumberValue(text)); });
         if (t > 1 && t < 10000000) {
             typed = BuildPeriodBlock(t, m, n, z, " Estimate ");
+            kept.push_back(*typed);
             PrintPage(out, st, report, page, &*typed);
         } else {
-            out.ReuseRow(kMessageRow);
             out.SetInk(runtime::Ink::Normal);
             out.At(kMessageRow, 5, "Error! You input year of Return Period is " + FormatNumber(t));
         }
     }
     out.CloseWindow();
+    KeepWindow(ctx.reports.Session(), st, report, kept);
     return data::CommandResult::Nothing();
 }
 

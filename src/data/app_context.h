@@ -27,6 +27,8 @@ public:
 
     // The destination of every report: the log at the cursor and the result windows.
     runtime::Printer& Out() { return tee_; }
+    // The screen alone, for a window whose kept text is written separately.
+    runtime::Printer& Screen() { return screen_; }
     report::SessionLog& Session() { return session_; }
     [[nodiscard]] const report::SessionLog& Session() const { return session_; }
 

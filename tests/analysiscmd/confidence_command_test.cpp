@@ -156,4 +156,36 @@ TEST_F(Confidence, MenuPlaceAndTheReportText) {
     EXPECT_EQ(report.limits.size(), 6u * 8u);
 }
 
+TEST_F(Confidence, SessionLogKeepsEveryPeriodInOrderAfterPagingAndATypedPeriod) {
+    // A typed period blanks the rows of the standard periods below its block,
+    // and the pages overwrite each other: the kept window still holds every
+    // period once, in order, then the typed one.
+    con.Type({kEnter});
+    con.TypeText("1000");
+    con.Type({kEnter, kPageDown, kEnter});
+    const auto before = ctx.reports.Session().Position();
+    (void)analysis::ConfidenceLimitsCommand(ctx);
+    std::vector<std::string> kept;
+    for (const auto& line : ctx.reports.Session().Since(before)) kept.push_back(line.text);
+    std::vector<std::string> labels;
+    for (const auto& line : kept) {
+        const std::string label = line.substr(1, std::min<size_t>(10, line.size() > 1 ? line.size() - 1 : 0));
+        if (label.ends_with("Years") || label == "   Lower  " || label == "   Upper  " ||
+            label == " Estimate ")
+            labels.push_back(label);
+    }
+    const std::vector<std::string> want = {
+        "   2 Years", "   Lower  ", "   Upper  ", "   5 Years", "   Lower  ", "   Upper  ", "  10 Years",
+        "   Lower  ", "   Upper  ", "  25 Years", "   Lower  ", "   Upper  ", "  50 Years", "   Lower  ",
+        "   Upper  ", " 100 Years", "   Lower  ", "   Upper  ", " 200 Years", "   Lower  ", "   Upper  ",
+        " 500 Years", "   Lower  ", "   Upper  ", " Estimate ", "   Lower  ", "   Upper  "};
+    EXPECT_EQ(labels, want);
+    std::string all;
+    for (const auto& line : kept) all += line + "\n";
+    EXPECT_NE(all.find("Return period    1000.0 Years"), std::string::npos) << all;
+    EXPECT_NE(all.find(" Estimate " + Expected(1, 1000, 0.9)[0]), std::string::npos) << all;
+    EXPECT_NE(all.find(" 200 Years" + Expected(1, 200, 0.9)[0]), std::string::npos) << all;
+    EXPECT_EQ(all.find("Page "), std::string::npos) << all;
+}
+
 }  // namespace
