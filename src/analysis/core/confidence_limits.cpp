@@ -4,6 +4,7 @@
 
 #include "stats/core/distribution.h"
 #include "stats/core/frequency_factor.h"
+#include "stats/core/normal.h"
 
 namespace analysis {
 
@@ -69,23 +70,8 @@ std::string_view LimitMethodName(LimitMethod method) {
 
 std::optional<double> ConfidenceDeviate(double c) {
     if (!(c > 0 && c < 1)) return std::nullopt;
-    // The upper-tail deviate of q = (1 - c) / 2: the rational approximation
-    // refined by Halley steps on the exact tail 0.5 erfc(z / sqrt 2), since
-    // the approximation's error of up to 4.5e-4 shows in the third figure
-    // of a limit.
-    const double q = (1 - c) / 2;
-    double z = 0;
-    try {
-        z = stats::NormalDeviate(static_cast<float>(q));
-    } catch (const RuntimeError&) {
-        return std::nullopt;
-    }
-    for (int step = 0; step < 3; ++step) {
-        const double e = 0.5 * std::erfc(z / std::sqrt(2.0)) - q;
-        const double density = std::exp(-z * z / 2) / std::sqrt(2 * M_PI);
-        const double u = -e / density;
-        z -= u / (1 + z * u / 2);
-    }
+    // The upper-tail deviate of q = (1 - c) / 2.
+    const double z = stats::PreciseNormalDeviate((1 - c) / 2);
     if (!std::isfinite(z)) return std::nullopt;
     return z;
 }

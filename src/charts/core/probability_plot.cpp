@@ -6,22 +6,15 @@
 #include <limits>
 #include <string>
 
+#include "stats/core/normal.h"
+
 namespace charts {
 
 namespace {
 
-// The standard normal quantile of f, to double precision: a rational start
-// refined by Halley steps on the exact distribution function.
+// The standard normal quantile of f, to double precision.
 double NormalQuantile(double f) {
-    const double q = f < 0.5 ? f : 1 - f;  // the smaller tail
-    const double t = std::sqrt(-2 * std::log(q));
-    double z = t - (2.515517 + 0.802853 * t + 0.010328 * t * t) /
-                       (1 + 1.432788 * t + 0.189269 * t * t + 0.001308 * t * t * t);
-    for (int step = 0; step < 3; ++step) {
-        const double e = 0.5 * std::erfc(z / std::sqrt(2.0)) - q;
-        const double u = -e / (std::exp(-z * z / 2) / std::sqrt(2 * M_PI));
-        z -= u / (1 + z * u / 2);
-    }
+    const double z = stats::PreciseNormalDeviate(f < 0.5 ? f : 1 - f);  // the smaller tail
     return f < 0.5 ? -z : z;
 }
 
@@ -41,7 +34,7 @@ double PaperX(ProbabilityPaper paper, double f) {
 }
 
 double PaperF(ProbabilityPaper paper, double x) {
-    if (paper == ProbabilityPaper::Normal) return 0.5 * std::erfc(-x / std::sqrt(2.0));
+    if (paper == ProbabilityPaper::Normal) return stats::NormalUpperTail(-x);
     return std::exp(-std::exp(-x));
 }
 

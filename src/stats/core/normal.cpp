@@ -1,8 +1,11 @@
 #include "stats/core/normal.h"
 
 #include <cmath>
+#include <limits>
 
+#include "runtime/error_trap.h"
 #include "runtime/num.h"
+#include "stats/core/frequency_factor.h"
 
 namespace stats {
 
@@ -33,5 +36,26 @@ float NormalCdf(float z) {
 }
 
 float NormalPdf(float z) { return Single(Exp(-(Num(z) * z) / 2) / Sqr(kTwoPi)); }
+
+double NormalUpperTail(double z) { return 0.5 * std::erfc(z / std::sqrt(2.0)); }
+
+double PreciseNormalDeviate(double q) {
+    const auto single = static_cast<float>(q);
+    if (!(single > 0)) return std::numeric_limits<double>::quiet_NaN();
+    // The estimate's error of up to 4.5e-4 would show in the third figure.
+    double z = 0;
+    try {
+        z = NormalDeviate(single);
+    } catch (const runtime::RuntimeError&) {
+        return std::numeric_limits<double>::quiet_NaN();
+    }
+    for (int step = 0; step < 3; ++step) {
+        const double e = NormalUpperTail(z) - q;
+        const double density = std::exp(-z * z / 2) / std::sqrt(2 * M_PI);
+        const double u = -e / density;
+        z -= u / (1 + z * u / 2);
+    }
+    return z;
+}
 
 }  // namespace stats
