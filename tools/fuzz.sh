@@ -13,8 +13,11 @@ build="${FUZZ_BUILD_DIR:-build-fuzz}"
 targets=("$@")
 ((${#targets[@]})) || targets=(fuzz_loader fuzz_analysis fuzz_program fuzz_ini fuzz_number_value fuzz_format_template)
 
+# CI builds treat warnings as errors.
+werror=OFF
+[ "${CI:-}" = true ] && werror=ON
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-  -DQUORV_FUZZ=ON -DQUORV_TESTS=OFF -DQUORV_BENCH=OFF >/dev/null
+  -DQUORV_FUZZ=ON -DQUORV_TESTS=OFF -DQUORV_BENCH=OFF -DQUORV_WERROR="$werror" >/dev/null
 cmake --build "$build" --target "${targets[@]}"
 
 mkdir -p "$build/artifacts"
