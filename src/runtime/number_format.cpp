@@ -19,8 +19,64 @@ struct Decimal {
     int pointPos = 0;
 };
 
+constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                             1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// Seven significant digits by double arithmetic, where that is exact: the
+// scaled value is off by at most a few units in 1e-9, so a fraction away from
+// one half rounds as the exact value does. False when it cannot tell (a tie
+// or nearly one, a value out of the exactly scaled range).
+bool SevenDigitsFast(double value, Decimal& d) {
+    const double a = std::fabs(value);
+    if (!(a >= 1e-15 && a < 1e28)) return false;
+    int e = static_cast<int>(std::floor(std::log10(a)));
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const int shift = 6 - e;
+        if (shift > 22 || shift < -22) return false;
+        const double x = shift >= 0 ? a * kPow10[shift] : a / kPow10[-shift];
+        if (x < 1e6) {
+            --e;
+            continue;
+        }
+        if (x >= 1e7) {
+            ++e;
+            continue;
+        }
+        const double whole = std::floor(x);
+        const double frac = x - whole;
+        if (std::fabs(frac - 0.5) < 1e-6) return false;
+        auto digits = static_cast<std::uint32_t>(whole) + (frac > 0.5 ? 1u : 0u);
+        int pointPos = e + 1;
+        if (digits == 10000000u) {
+            digits = 1000000u;
+            ++pointPos;
+        }
+        char buf[16];
+        const auto res = std::to_chars(buf, buf + sizeof buf, digits);
+        d.negative = std::signbit(value);
+        d.digits.assign(buf, res.ptr);
+        d.pointPos = pointPos;
+        return true;
+    }
+    return false;
+}
+
 // The value with `significant` digits, correctly rounded from its binary value.
 Decimal ToDecimal(double value, int significant) {
+    if (Decimal fast; significant == 7 && SevenDigitsFast(value, fast)) return fast;
+    // A whole number below 2^24: its own digits, zeros behind.
+    if (significant >= 8 && significant <= 17 && std::fabs(value) < 16777216.0 &&
+        std::trunc(value) == value) {
+        Decimal d;
+        d.negative = std::signbit(value);
+        const auto whole = static_cast<std::uint32_t>(std::fabs(value));
+        char buf[16];
+        const auto res = std::to_chars(buf, buf + sizeof buf, whole);
+        d.digits.assign(buf, res.ptr);
+        d.pointPos = whole == 0 ? 1 : static_cast<int>(d.digits.size());
+        d.digits.resize(static_cast<size_t>(significant), '0');
+        return d;
+    }
     char buf[64];
     const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific,
                                    significant - 1);
