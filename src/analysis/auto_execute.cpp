@@ -1,5 +1,7 @@
 #include "analysis/auto_execute.h"
 
+#include <algorithm>
+
 #include "analysis/optimization_command.h"
 #include "analysis/return_period_command.h"
 #include "data/loader.h"
@@ -111,9 +113,16 @@ void RunStatisticsSteps(const Run& run) {
     run.Done("class table");
 }
 
+// A fit step's name: the distribution's column title without its blanks.
+std::string_view FitStepName(int k) {
+    std::string_view title = kShortTitles[static_cast<size_t>(k)];
+    title.remove_prefix(std::min(title.find_first_not_of(' '), title.size()));
+    title.remove_suffix(title.size() - (title.find_last_not_of(' ') + 1));
+    return title;
+}
+
 // Each ticked fit with its table into the log.
 void RunFitSteps(const Run& run) {
-    static constexpr const char* kFitSteps[] = {"", "Normal", "Log-Normal", "EV I", "PT III", "Log-PT III"};
     auto& ctx = run.ctx;
     for (int k = 1; k <= stats::kDistributionCount; ++k) {
         if (!run.Ticked(k)) continue;
@@ -122,7 +131,7 @@ void RunFitSteps(const Run& run) {
         stats::ShowFitResult(ctx);
         ui::ShowHint(ctx.con, kRunningHint);
         SaveLog(ctx);
-        run.Done(kFitSteps[k]);
+        run.Done(FitStepName(k));
     }
 }
 

@@ -33,10 +33,11 @@ enum AutoEntry : int {
 // list; anything but OK returns at once. Then runs the ticked steps in their
 // fixed order with AutoRun set, each
 // from the log on page 7 and saving the log back there, writes the class
-// table and the fit tables into the log, redraws the menu bar and waits for
-// one key, after which the log is shown again. " Printer " and " File " are
-// not acted upon. `afterStep`, when set, is called with the name of each step
-// as it finishes (for timing). Returns nothing done when the list was left
+// table and the fit tables into the log, hands what the run reported to a
+// file (" File ", or ReportDir= under /A) and to the printer (" Printer "),
+// redraws the menu bar and waits for one key, after which the log is shown
+// again. `afterStep`, when set, is called with the name of each step as it
+// finishes (for timing). Returns nothing done when the list was left
 // without OK, results to show otherwise.
 using StepObserver = std::function<void(std::string_view step)>;
 data::CommandResult AutoExecute(data::AppContext& ctx, const StepObserver& afterStep = {});
