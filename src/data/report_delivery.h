@@ -25,7 +25,8 @@ namespace data {
 // The " Save Report " field, proposing `proposal`. Esc or an empty line: "".
 [[nodiscard]] std::string AskReportName(AppContext& ctx, const std::string& proposal);
 
-// A message box titled `title` with `message` (cut to the screen), and a key.
+// A message box titled `title` with `message` (a long one goes on in the
+// rows below), and a key.
 void ShowReportMessage(AppContext& ctx, const std::string& title, const std::string& message);
 
 // The same box, for one or more lines, without the key wait; it stays until

@@ -151,6 +151,29 @@ TEST(SaveLog, FailureIsAMessage) {
     EXPECT_EQ(f.con.ExtraReads(), 0);
 }
 
+// A path too long for one row: the message goes on in the rows below, so the
+// whole path and the reason can be read.
+TEST(SaveLog, LongFailureMessageIsShownWhole) {
+    Delivery f;
+    std::string shown;
+    f.con.OnKey([&](const platform::TextScreen&) {
+        if (f.Row(9).find(" File Error ") == std::string::npos) return;
+        for (int r = 11; r <= 21; ++r) shown += f.Trimmed(r) + "\n";
+    });
+    // As long as the field takes (62 columns): with the reason, two rows.
+    std::string name = (f.dir.Path() / "missing" / "report.TXT").string();
+    name.insert(f.dir.Path().string().size() + 1, std::string(62 - name.size(), 'm'));
+    std::vector<std::string> keys(f.proposal.size(), kBackspace);
+    f.con.Type(keys);
+    f.con.TypeText(name);
+    f.con.Type({kEnter, "x"});
+    (void)data::SaveLogCommand(f.ctx);
+    const std::string dir = name.substr(0, name.rfind('/') + 1);
+    EXPECT_NE(shown.find("Cannot write " + dir), std::string::npos) << shown;
+    EXPECT_NE(shown.find("report.TXT: No such file or directory"), std::string::npos) << shown;
+    EXPECT_EQ(f.con.ExtraReads(), 0);
+}
+
 // Each accepted data file starts its part of the session log, marked with
 // its full path; a refused one starts none.
 TEST(SessionLog, PartsAreMarkedWithTheirDataFile) {
