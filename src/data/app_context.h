@@ -43,12 +43,15 @@ public:
 
     // Hands a report to the print spooler; tests put their own spooler here.
     std::function<report::Outcome(const report::PrintRequest&, std::string_view)> Spooler = report::PrintText;
+    // The print jobs whose answer is still to come.
+    report::PrintJobs& Jobs() { return jobs_; }
 
 private:
     ui::ScreenPrinter screen_;
     report::SessionLog session_;
     runtime::TeePrinter tee_{screen_, session_};
     bool logOpen_ = false;
+    report::PrintJobs jobs_;
 };
 
 struct AppContext {

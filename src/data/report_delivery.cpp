@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <ctime>
 #include <filesystem>
 #include <string>
@@ -142,6 +143,28 @@ private:
 std::string LoadedPath(const AppContext& ctx) {
     const std::string& marked = ctx.reports.Session().FilePath();
     return marked.empty() ? FullPath(ctx.state.DataFileName) : marked;
+}
+
+const std::string kPrintTitle = " Print Report ";
+const std::string kPrintErrorTitle = " Printer Error ";
+
+std::string AcceptedText(const report::Outcome& outcome) {
+    return "Sent to " + outcome.path + (outcome.message.empty() ? "" : ": " + outcome.message);
+}
+
+std::string PendingText(const report::Outcome& outcome) {
+    return "Handed to the spooler for " + outcome.path + "; its answer will follow";
+}
+
+// A print job's late answer as a window of the session log, framed as the
+// message box shows it.
+void KeepOutcome(AppContext& ctx, const std::string& title, const std::string& text) {
+    const std::string line = platform::ScreenFileName(text).substr(0, 76);
+    const int w = static_cast<int>(std::max(title.size(), line.size())) + 4;
+    auto& log = ctx.reports.Session();
+    log.OpenWindow(title, 9, 41 - w / 2, 13, 40 - w / 2 + w);
+    log.At(11, 43 - w / 2, line);
+    log.CloseWindow();
 }
 
 }  // namespace
@@ -299,19 +322,49 @@ bool PrintReport(AppContext& ctx, const std::vector<report::KeptLine>& lines, st
         ctx.con.Timer().Serve(ctx.con.Now());
         ctx.con.Present(false);
     };
+    request.background = &ctx.reports.Jobs();
     const report::Outcome outcome = ctx.reports.Spooler(request, ReportText(ctx, lines, dropped));
     if (!outcome.ok) {
-        ShowReportMessage(ctx, " Printer Error ", outcome.message);
+        ShowReportMessage(ctx, kPrintErrorTitle, outcome.message);
         return false;
     }
-    const std::string text =
-        "Sent to " + outcome.path + (outcome.message.empty() ? "" : ": " + outcome.message);
+    const std::string text = outcome.pending ? PendingText(outcome) : AcceptedText(outcome);
     if (accepted) {
         *accepted = text;
     } else {
-        ShowReportMessage(ctx, " Print Report ", text);
+        ShowReportMessage(ctx, kPrintTitle, text);
     }
     return true;
+}
+
+bool ShowPrintOutcomes(AppContext& ctx) {
+    auto& jobs = ctx.reports.Jobs();
+    jobs.Reap();
+    if (!jobs.HasFinished()) return false;
+    const ScreenKeeper keep(ctx);
+    for (const report::Outcome& outcome : jobs.TakeFinished()) {
+        const std::string title = outcome.ok ? kPrintTitle : kPrintErrorTitle;
+        const std::string text = outcome.ok ? AcceptedText(outcome) : outcome.message;
+        KeepOutcome(ctx, title, text);
+        ShowReportMessage(ctx, title, text);
+    }
+    return true;
+}
+
+void SettlePrintJobs(AppContext& ctx, int ms) {
+    auto& jobs = ctx.reports.Jobs();
+    if (jobs.Running() > 0) {
+        ui::ShowHint(ctx.con, " Now, waiting for the print spooler ......");
+        jobs.Settle(ms, [&ctx] {
+            ctx.con.Timer().Serve(ctx.con.Now());
+            ctx.con.Present(false);
+        });
+    } else {
+        jobs.Reap();
+    }
+    for (const report::Outcome& outcome : jobs.TakeFinished())
+        KeepOutcome(ctx, outcome.ok ? kPrintTitle : kPrintErrorTitle,
+                    outcome.ok ? AcceptedText(outcome) : outcome.message);
 }
 
 CommandResult SaveLogCommand(AppContext& ctx) {

@@ -44,9 +44,19 @@ bool SaveReport(AppContext& ctx, const std::vector<report::KeptLine>& lines, std
 // Hands the lines to the spooler queue of Printer= (the default queue for
 // "None"). A refusal is shown. An accepted job is shown too, unless
 // `accepted` is given: it then receives the spooler's answer. Returns true
-// when the job was accepted.
+// when the job was accepted or runs on with its answer to follow.
 bool PrintReport(AppContext& ctx, const std::vector<report::KeptLine>& lines, std::uint64_t dropped = 0,
                  std::string* accepted = nullptr);
+
+// A job the spooler has not answered within a second runs on; PrintReport
+// then says that its answer will follow, and this shows (and keeps in the
+// session log) every answer that has come since. True when it showed one.
+bool ShowPrintOutcomes(AppContext& ctx);
+
+// At the end of the program: waits up to `ms` for the jobs still running and
+// keeps their answers in the session log; jobs running after that are left
+// to finish on their own.
+void SettlePrintJobs(AppContext& ctx, int ms = 2000);
 
 // The whole session log to a file, and to the printer; they leave nothing for the log.
 CommandResult SaveLogCommand(AppContext& ctx);

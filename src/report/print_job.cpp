@@ -105,7 +105,8 @@ int SpawnSpooler(const PrintRequest& request, bool defaultQueue, const std::stri
 }
 
 // Waits for the spooler, collecting what it says from fd; false when it
-// did not end within the request's time and was cancelled.
+// did not end within the request's time: it then runs on when the request
+// has a background list, else it is cancelled.
 bool AwaitSpooler(const PrintRequest& request, pid_t pid, int fd, std::string& answer, int& status) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(request.timeoutMs);
     for (;;) {
@@ -117,6 +118,7 @@ bool AwaitSpooler(const PrintRequest& request, pid_t pid, int fd, std::string& a
             break;
         }
         if (std::chrono::steady_clock::now() >= deadline) {
+            if (request.background) return false;
             ::kill(pid, SIGTERM);
             ::waitpid(pid, &status, 0);
             return false;
@@ -126,6 +128,18 @@ bool AwaitSpooler(const PrintRequest& request, pid_t pid, int fd, std::string& a
     }
     Drain(fd, answer);
     return true;
+}
+
+// The outcome of an lp that has ended with `status` after printing `answer`.
+Outcome Finished(const std::string& where, const std::string& program, int status, std::string answer) {
+    answer = Trim(answer);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return {true, where, answer};
+    std::string why = answer.empty() ? "the spooler refused the job" : answer;
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 127 && answer.empty())
+        why = "no print spooler (the " + program + " command could not run)";
+    else if (status != -1 && WIFSIGNALED(status) && answer.empty())
+        why = "the spooler client ended by signal " + std::to_string(WTERMSIG(status));
+    return {false, where, "Cannot print on " + where + ": " + why};
 }
 
 }  // namespace
@@ -162,16 +176,56 @@ Outcome PrintText(const PrintRequest& request, std::string_view content) {
     std::string answer;
     int status = 0;
     const bool ended = AwaitSpooler(request, pid, pipefd[0], answer, status);
+    if (!ended && request.background) {
+        request.background->Adopt({pid, pipefd[0], file, where, request.program, std::move(answer)});
+        return {true, where, "", true};
+    }
     ::close(pipefd[0]);
     ::unlink(file.c_str());
     if (!ended)
         return fail("the spooler did not take the job within " +
                     std::to_string((request.timeoutMs + 999) / 1000) + " seconds; it was cancelled");
-    answer = Trim(answer);
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return {true, where, answer};
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 127 && answer.empty())
-        return fail("no print spooler (the " + request.program + " command could not run)");
-    return fail(answer.empty() ? "the spooler refused the job" : answer);
+    return Finished(where, request.program, status, std::move(answer));
+}
+
+PrintJobs::~PrintJobs() {
+    for (const Job& job : running_) ::close(job.output);
+}
+
+void PrintJobs::Adopt(Job job) { running_.push_back(std::move(job)); }
+
+void PrintJobs::Reap() {
+    for (auto it = running_.begin(); it != running_.end();) {
+        Drain(it->output, it->answer);
+        int status = 0;
+        const pid_t done = ::waitpid(it->pid, &status, WNOHANG);
+        if (done == 0 || (done < 0 && errno == EINTR)) {
+            ++it;
+            continue;
+        }
+        if (done < 0) status = -1;  // no longer our child: its answer is all there is
+        Drain(it->output, it->answer);
+        ::close(it->output);
+        ::unlink(it->file.c_str());
+        finished_.push_back(Finished(it->where, it->program, status, std::move(it->answer)));
+        it = running_.erase(it);
+    }
+}
+
+std::vector<Outcome> PrintJobs::TakeFinished() {
+    std::vector<Outcome> out;
+    out.swap(finished_);
+    return out;
+}
+
+void PrintJobs::Settle(int ms, const std::function<void()>& idle) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    for (;;) {
+        Reap();
+        if (running_.empty() || std::chrono::steady_clock::now() >= deadline) return;
+        if (idle) idle();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
 }
 
 }  // namespace report

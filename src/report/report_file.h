@@ -29,8 +29,9 @@ struct Header {
 
 struct Outcome {
     bool ok = false;
-    std::string path;     // the file written or meant
-    std::string message;  // why it failed, naming the path
+    std::string path;      // the file written or meant
+    std::string message;   // why it failed, naming the path
+    bool pending = false;  // handed on, the answer still to come
 };
 
 // How the writer reaches the file system; tests put a full disk below it.

@@ -4,6 +4,7 @@
 
 #include "data/data_file.h"
 #include "data/loader.h"
+#include "data/report_delivery.h"
 #include "platform/glyphs.h"
 #include "runtime/cp437.h"
 #include "shell/command_table.h"
@@ -141,7 +142,11 @@ bool Startup(data::AppContext& ctx, const std::vector<std::string>& args,
     auto& s = ctx.con.Screen();
     auto& st = ctx.state;
     auto& cfg = ctx.cfg;
-    ctx.con.Timer().SetHandler([&ctx] { ui::ShowClock(ctx.con, ctx.cfg.colors); });
+    ctx.con.Timer().SetHandler([&ctx] {
+        ui::ShowClock(ctx.con, ctx.cfg.colors);
+        // Print jobs that ended are reaped at once; their answers wait for the main loop.
+        if (ctx.reports.Jobs().Running() > 0) ctx.reports.Jobs().Reap();
+    });
 
     st.ChiSquareValue.Redim(stats::kDistributionCount + 1);
     st.KsValue.Redim(stats::kDistributionCount + 1);
@@ -201,6 +206,7 @@ ui::MenuHooks ProgramHooks(data::AppContext& ctx) {
     hooks.ResultsShown = [&ctx] { ctx.state.Steps.SetLast(data::Step::None); };
     hooks.Trap = &ctx.trap;
     hooks.OtherKey = [&ctx](const std::string& key) { return ScrollBackKey(ctx, key); };
+    hooks.Idle = [&ctx] { return data::ShowPrintOutcomes(ctx); };
     return hooks;
 }
 
@@ -222,6 +228,7 @@ void RunProgram(data::AppContext& ctx, const std::vector<std::string>& args,
             done = true;
         });
     }
+    data::SettlePrintJobs(ctx);
     ExitSequence(ctx);
 }
 

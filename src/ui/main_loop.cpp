@@ -53,12 +53,29 @@ std::string WithoutAlt(platform::Console& con, const MenuTable& menu, std::strin
     return k;
 }
 
+// A key typed at the menu hint, offering the idle hook the wait.
+std::string WaitMenuKey(platform::Console& con, const MenuHooks& hooks) {
+    if (!hooks.Idle) return WaitKey(con);
+    con.DiscardTypeAhead();
+    for (;;) {
+        std::string key = con.PollKeyServed();
+        if (!key.empty()) return key;
+        if (hooks.Idle()) {
+            ShowHint(con, kMenuHint);
+            continue;
+        }
+        con.Present(true);
+        con.WaitInput(50);
+    }
+}
+
 // The next key of the loop: the key handed on, or else one typed at the menu hint.
-std::string NextLoopKey(platform::Console& con, const MenuTable& menu, std::string& pending) {
+std::string NextLoopKey(platform::Console& con, const MenuTable& menu, const MenuHooks& hooks,
+                        std::string& pending) {
     std::string k;
     if (pending.empty()) {
         ShowHint(con, kMenuHint);
-        k = WaitKey(con);
+        k = WaitMenuKey(con, hooks);
         ShowHint(con, kPullDownHint);
     } else {
         ShowHint(con, kPullDownHint);
@@ -125,7 +142,7 @@ void MainLoop(platform::Console& con, const Config& cfg, MenuHooks& hooks, std::
     int passes = 0;
 
     for (;;) {
-        const std::string k = NextLoopKey(con, cfg.menu, pending);
+        const std::string k = NextLoopKey(con, cfg.menu, hooks, pending);
         if (k == platform::keys::kAltF4) {
             passes = 0;
             if (AskExit(con, cfg, confirmExit)) return;

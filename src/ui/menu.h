@@ -26,6 +26,9 @@ struct MenuHooks {
     // Offered every key of the main loop that opens no menu (PgUp, Home, ...);
     // returns a key for the main loop to handle next, or "".
     std::function<std::string(const std::string& key)> OtherKey = {};
+    // Called while the main loop waits for a key at the menu hint; true when
+    // it showed something over the screen (the hint is then shown again).
+    std::function<bool()> Idle = {};
 };
 
 // MenuKeyCode (main + 8 * sub) = the Alt code of the entry's hot letter, for

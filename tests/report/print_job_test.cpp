@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -138,6 +139,17 @@ protected:
         return Read(kept_);
     }
 
+    // Prints as the program does; an answer that comes after the bound is waited for.
+    report::Outcome Print(report::PrintRequest request, std::string_view text) {
+        report::PrintJobs jobs;
+        request.background = &jobs;
+        const report::Outcome outcome = report::PrintText(request, text);
+        if (!outcome.pending) return outcome;
+        jobs.Settle(20000);
+        auto finished = jobs.TakeFinished();
+        return finished.empty() ? report::Outcome{false, outcome.path, "no answer within 20 s"} : finished[0];
+    }
+
     testing_support::TempDir dir_;
     pid_t cupsd_ = 0;
     std::string socket_;
@@ -153,13 +165,13 @@ TEST_F(PrivateCups, JobsReachTheQueue) {
     report::PrintRequest named;
     named.queue = "quorv";
     named.title = "Quorvane GUADALUP.DAT";
-    const report::Outcome a = report::PrintText(named, report);
+    const report::Outcome a = Print(named, report);
     ASSERT_TRUE(a.ok) << a.message;
     EXPECT_EQ(a.message.rfind("request id is quorv-", 0), 0u) << a.message;
     EXPECT_EQ(Kept(report.size()), report) << Read(dir_.Path() / "log/error_log");
 
     fs::remove(kept_);
-    const report::Outcome b = report::PrintText({"None", "Quorvane report"}, "again\n");
+    const report::Outcome b = Print({"None", "Quorvane report"}, "again\n");
     ASSERT_TRUE(b.ok) << b.message;
     EXPECT_EQ(b.path, "the default printer");
     EXPECT_EQ(Kept(6), "again\n");
@@ -168,20 +180,20 @@ TEST_F(PrivateCups, JobsReachTheQueue) {
 // A queue the spooler does not know, or a spooler that is not running, is a
 // message that names the printer and gives the spooler's reason.
 TEST_F(PrivateCups, RefusedJobsAreMessages) {
-    const report::Outcome missing = report::PrintText({"nosuch", "t"}, "x\n");
+    const report::Outcome missing = Print({"nosuch", "t"}, "x\n");
     EXPECT_FALSE(missing.ok);
     EXPECT_EQ(missing.message.rfind("Cannot print on printer nosuch: ", 0), 0u) << missing.message;
     EXPECT_NE(missing.message.find("does not exist"), std::string::npos) << missing.message;
 
     ::setenv("CUPS_SERVER", (dir_.Path() / "nowhere.sock").c_str(), 1);
-    const report::Outcome down = report::PrintText({"quorv", "t"}, "x\n");
+    const report::Outcome down = Print({"quorv", "t"}, "x\n");
     EXPECT_FALSE(down.ok);
     EXPECT_EQ(down.message.rfind("Cannot print on printer quorv: ", 0), 0u) << down.message;
     EXPECT_GT(down.message.size(), std::string("Cannot print on printer quorv: ").size());
 }
 
-// Without a spooler client, or with one that does not answer, the program
-// is told so and does not wait longer than its bound.
+// Without a spooler client, or with one that does not answer and nowhere to
+// run on, the program is told so and does not wait longer than its bound.
 TEST(PrintJob, NoSpoolerOrOneThatHangs) {
     const report::Outcome none = report::PrintText({"quorv", "t", "quorv-no-such-lp"}, "x\n");
     EXPECT_FALSE(none.ok);
@@ -199,6 +211,70 @@ TEST(PrintJob, NoSpoolerOrOneThatHangs) {
     EXPECT_EQ(
         slow.message,
         "Cannot print on printer quorv: the spooler did not take the job within 1 seconds; it was cancelled");
+}
+
+// The files the print jobs have left in `dir`.
+std::vector<std::string> PrintFiles(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir))
+        if (e.path().filename().string().rfind("quorv-print-", 0) == 0) names.push_back(Read(e.path()));
+    return names;
+}
+
+// A client that answers after the bound runs on: the call returns, pending,
+// while it runs; Reap then gives its answer, acceptance or refusal, removes
+// its temporary file and leaves no process behind.
+TEST(PrintJob, LateAnswersFollow) {
+    testing_support::TempDir dir;
+    const char* old = std::getenv("TMPDIR");
+    const std::string oldTmp = old ? old : "";
+    ::setenv("TMPDIR", dir.Path().c_str(), 1);
+    struct Case {
+        const char* script;
+        bool ok;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"sleep 1\necho 'request id is late-7 (1 file(s))'\n", true, "request id is late-7 (1 file(s))"},
+        {"sleep 1\necho 'lp: The printer or class does not exist.' >&2\nexit 1\n", false,
+         "Cannot print on printer quorv: lp: The printer or class does not exist."},
+        {"sleep 1\nkill -9 $$\n", false,
+         "Cannot print on printer quorv: the spooler client ended by signal 9"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        const fs::path lp = dir.Path() / "late-lp";
+        WriteFile(lp, std::string("#!/bin/sh\n") + c.script, fs::perms(0755));
+        report::PrintJobs jobs;
+        report::PrintRequest request{"quorv", "t", lp.string(), 100};
+        request.background = &jobs;
+        const report::Outcome handed = report::PrintText(request, "the report\n");
+        EXPECT_TRUE(handed.ok);
+        EXPECT_TRUE(handed.pending);
+        EXPECT_EQ(handed.path, "printer quorv");
+        EXPECT_EQ(jobs.Running(), 1u);
+        EXPECT_EQ(PrintFiles(dir.Path()), std::vector<std::string>{"the report\n"});
+
+        jobs.Reap();
+        EXPECT_FALSE(jobs.HasFinished());
+        jobs.Settle(20000);
+        EXPECT_EQ(jobs.Running(), 0u);
+        const std::vector<report::Outcome> finished = jobs.TakeFinished();
+        ASSERT_EQ(finished.size(), 1u);
+        EXPECT_EQ(finished[0].ok, c.ok);
+        EXPECT_FALSE(finished[0].pending);
+        EXPECT_EQ(finished[0].message, c.message);
+        EXPECT_TRUE(jobs.TakeFinished().empty());
+        EXPECT_TRUE(PrintFiles(dir.Path()).empty());
+        errno = 0;
+        EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1);
+        EXPECT_EQ(errno, ECHILD);
+    }
+    if (old) {
+        ::setenv("TMPDIR", oldTmp.c_str(), 1);
+    } else {
+        ::unsetenv("TMPDIR");
+    }
 }
 
 }  // namespace
