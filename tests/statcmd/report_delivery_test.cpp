@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/keys.h"
+#include "report/print_job.h"
 #include "statcmd_fixture.h"
 #include "stats/statistics_command.h"
 #include "ui/screen_trap.h"
@@ -228,6 +229,65 @@ TEST(StatisticsWindow, FileAndPrinterButtonsTakeTheWindow) {
     ASSERT_EQ(f.printed.size(), 1u);
     EXPECT_NE(f.printed[0].find("Statistical Analysis of Sample"), std::string::npos);
     EXPECT_EQ(f.con.ExtraReads(), 0);
+}
+
+// A spooler that answers after the bound: Print Log says the answer will
+// follow and returns; the answer, taken or refused, is shown once it has come,
+// over a screen that is then restored, and kept in the session log.
+TEST(PrintLog, LateAnswerIsShownAndKept) {
+    struct Case {
+        const char* script;
+        const char* title;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"sleep 1; echo 'request id is late-3 (1 file(s))'", "Print Report",
+         "Sent to the default printer: request id is late-3 (1 file(s))"},
+        {"sleep 1; echo 'lp: Unable to connect' >&2; exit 1", "Printer Error",
+         "Cannot print on the default printer: lp: Unable to connect"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        Delivery f;
+        const std::string lp = f.dir.Write("late-lp", std::string("#!/bin/sh\n") + c.script + "\n");
+        fs::permissions(lp, fs::perms(0755));
+        f.ctx.reports.Spooler = [lp](const report::PrintRequest& request, std::string_view text) {
+            report::PrintRequest late = request;
+            late.program = lp;
+            late.timeoutMs = 100;
+            return report::PrintText(late, text);
+        };
+        std::vector<std::string> titles;
+        f.con.OnKey([&](const platform::TextScreen&) {
+            titles.push_back(f.Trimmed(9));
+            f.messages.push_back(f.Trimmed(11));
+        });
+        f.con.Type({"x"});
+        (void)data::PrintLogCommand(f.ctx);
+        ASSERT_EQ(f.messages.size(), 1u);
+        EXPECT_NE(f.messages[0].find("Handed to the spooler for the default printer; its answer will follow"),
+                  std::string::npos)
+            << f.messages[0];
+        EXPECT_EQ(f.ctx.reports.Jobs().Running(), 1u);
+        EXPECT_FALSE(data::ShowPrintOutcomes(f.ctx));
+
+        const std::string before = f.Row(11);
+        const auto kept = f.ctx.reports.Session().Position();
+        f.ctx.reports.Jobs().Settle(20000);
+        f.con.Type({"x"});
+        EXPECT_TRUE(data::ShowPrintOutcomes(f.ctx));
+        ASSERT_EQ(f.messages.size(), 2u);
+        EXPECT_NE(titles[1].find(c.title), std::string::npos) << titles[1];
+        EXPECT_NE(f.messages[1].find(c.text), std::string::npos) << f.messages[1];
+        EXPECT_EQ(f.Row(11), before);
+        const auto lines = f.ctx.reports.Session().Since(kept);
+        ASSERT_EQ(lines.size(), 4u);
+        EXPECT_EQ(lines[0].kind, report::LineKind::Window);
+        EXPECT_NE(lines[0].text.find(c.title), std::string::npos) << lines[0].text;
+        EXPECT_NE(lines[2].text.find(c.text), std::string::npos) << lines[2].text;
+        EXPECT_FALSE(data::ShowPrintOutcomes(f.ctx));
+        EXPECT_EQ(f.con.ExtraReads(), 0);
+    }
 }
 
 }  // namespace

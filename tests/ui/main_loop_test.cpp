@@ -5,6 +5,7 @@
 #include "menu_fixture.h"
 #include "support/screen_text.h"
 #include "ui/clock.h"
+#include "ui/primitives.h"
 
 namespace {
 
@@ -168,6 +169,28 @@ TEST(MainLoop, AllMenusLockedDoesNotSpin) {
     run.Run({Alt('g'), keys::kAltF4});
     EXPECT_TRUE(run.commands.empty());
     EXPECT_EQ(run.exitQuestions, 1);
+}
+
+// While the loop waits at the menu hint it offers the wait to the idle hook
+// (late print answers); what the hook shows is followed by the hint again,
+// and the keys typed then are the loop's.
+TEST(MainLoop, IdleHookRunsAtTheMenuWait) {
+    LoopRun run;
+    int idles = 0;
+    run.hooks.Idle = [&] {
+        if (++idles > 1) return false;
+        ui::ShowHint(run.con, " a message over the hint");
+        run.con.Type({Alt('f'), keys::kEnter});
+        return true;
+    };
+    std::vector<std::string> hints;
+    run.con.OnKey(
+        [&](const platform::TextScreen& screen) { hints.push_back(RowText(screen, 0, 25, 1, 24)); });
+    run.Run({"q"});
+    EXPECT_EQ(idles, 1);
+    EXPECT_EQ(run.commands, (Commands{{1, 1}}));
+    ASSERT_EQ(hints.size(), 3u);
+    EXPECT_EQ(hints[1], std::string(ui::kMenuHint) + std::string(24 - ui::kMenuHint.size(), ' '));
 }
 
 }  // namespace
