@@ -41,6 +41,7 @@ enum LongOnly : int {
     kIni,
     kPeriods,
     kColumn,
+    kConfidence,
     kHelp,
     kVersion,
 };
@@ -59,6 +60,7 @@ const option kLongOptions[] = {
     {"ini", required_argument, nullptr, kIni},
     {"periods", required_argument, nullptr, kPeriods},
     {"column", required_argument, nullptr, kColumn},
+    {"confidence", required_argument, nullptr, kConfidence},
     {"jobs", required_argument, nullptr, 'j'},
     {"help", no_argument, nullptr, kHelp},
     {"version", no_argument, nullptr, kVersion},
@@ -164,6 +166,13 @@ std::string Apply(Options& o, int c, const char* arg) {
             const auto p = ParsePeriods(a);
             if (!p) return "--periods needs return periods above 1 year separated by commas, not '" + a + "'";
             s.periods = *p;
+            return "";
+        }
+        case kConfidence: {
+            const auto level = ParseNumber(a);
+            if (!level || !(*level > 0 && *level < 1))
+                return "--confidence needs a level between 0 and 1, not '" + a + "'";
+            s.confidence = *level;
             return "";
         }
         case kColumn:

@@ -2,6 +2,7 @@
 
 #include <nettle/sha2.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include <fstream>
 #include <optional>
 
+#include "analysis/core/confidence_limits.h"
 #include "analysis/core/return_period.h"
 #include "analysis/return_period_command.h"
 #include "charts/chart_commands.h"
@@ -166,7 +168,18 @@ struct Figures {
     std::vector<DistFigures> dists;
     analysis::Verdict verdict;
     std::vector<float> periods;
+    std::vector<float> confidencePeriods;
+    std::vector<analysis::ConfidenceLimit> limits;  // of the fitted distributions
 };
+
+// The periods of the confidence limits: the window's, then those asked beyond them.
+std::vector<float> ConfidencePeriods(const Settings& settings) {
+    std::vector<float> periods(std::begin(analysis::kConfidencePeriods),
+                               std::end(analysis::kConfidencePeriods));
+    for (const float t : settings.periods)
+        if (std::find(periods.begin(), periods.end(), t) == periods.end()) periods.push_back(t);
+    return periods;
+}
 
 Figures Compute(data::AnalysisState& st, const Settings& settings, runtime::ErrorTrap& trap) {
     Figures f;
@@ -201,6 +214,12 @@ Figures Compute(data::AnalysisState& st, const Settings& settings, runtime::Erro
         f.dists.push_back(std::move(d));
     }
     f.verdict = analysis::OptimalDistribution(sse, st.Steps.FittedSet(), tests);
+    if (settings.confidence > 0) {
+        f.confidencePeriods = ConfidencePeriods(settings);
+        for (const auto& l :
+             analysis::ConfidenceTable(m, st.DataCount, settings.confidence, f.confidencePeriods))
+            if (st.Steps.Fitted(l.distribution)) f.limits.push_back(l);
+    }
     return f;
 }
 
@@ -289,6 +308,24 @@ std::string Json(const std::string& path, data::AppContext& ctx, const StepTrap&
     doc.Raw("distributions", List(0, static_cast<int>(f.dists.size()) - 1, [&](int i) {
                 return DistributionJson(st, f.dists[static_cast<size_t>(i)], f);
             }));
+    if (settings.confidence > 0) {
+        doc.Raw("confidence", Object()
+                                  .Raw("level", JsonNumber(settings.confidence))
+                                  .Raw("limits", List(0, static_cast<int>(f.limits.size()) - 1,
+                                                      [&](int i) {
+                                                          const auto& l = f.limits[static_cast<size_t>(i)];
+                                                          return Object()
+                                                              .Str("distribution", DistName(l.distribution))
+                                                              .Num("T", l.T)
+                                                              .Num("estimate", static_cast<float>(l.estimate))
+                                                              .Num("lower", static_cast<float>(l.lower))
+                                                              .Num("upper", static_cast<float>(l.upper))
+                                                              .Str("method",
+                                                                   analysis::LimitMethodName(l.method))
+                                                              .Done();
+                                                      }))
+                                  .Done());
+    }
     doc.Raw("best", f.verdict.best > 0 ? JsonString(DistName(f.verdict.best)) : "null");
     doc.Raw("best_sse", f.verdict.best > 0 ? JsonNumber(f.verdict.sse) : "null");
     doc.Raw(
@@ -322,6 +359,16 @@ std::string Csv(const std::string& path, const data::AnalysisState& st, const Fi
         cells.push_back(CsvPass(Passed(d.ks, d.ksCritical)));
         cells.push_back(computed(d.sse));
         for (const float q : d.quantiles) cells.push_back(CsvNumber(q));
+        // Kite's limits at each period, empty where they have no value.
+        for (const float t : f.confidencePeriods) {
+            const auto l =
+                std::find_if(f.limits.begin(), f.limits.end(), [&](const analysis::ConfidenceLimit& c) {
+                    return c.distribution == d.k && c.T == t && c.method == analysis::LimitMethod::Kite;
+                });
+            const bool known = l != f.limits.end() && std::isfinite(l->lower) && std::isfinite(l->upper);
+            cells.push_back(known ? JsonNumber(l->lower) : "");
+            cells.push_back(known ? JsonNumber(l->upper) : "");
+        }
         cells.emplace_back(f.verdict.best == d.k ? "yes" : "no");
         for (size_t i = 0; i < cells.size(); ++i) {
             if (i > 0) out += ',';
@@ -363,6 +410,13 @@ std::string JsonNumber(float v) {
     return ec == std::errc() ? std::string(buf, end) : "null";
 }
 
+std::string JsonNumber(double v) {
+    if (!std::isfinite(v)) return "null";
+    char buf[32];
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    return ec == std::errc() ? std::string(buf, end) : "null";
+}
+
 std::string JsonString(std::string_view text) {
     std::string out = "\"";
     for (const char c : text) {
@@ -398,6 +452,12 @@ std::string CsvHeader(const Settings& settings) {
         "ks,ks_critical,ks_pass,sse";
     for (const float t : kPeriods) h += ",Q" + JsonNumber(t);
     for (const float t : settings.periods) h += ",Q" + JsonNumber(t);
+    if (settings.confidence > 0) {
+        for (const float t : ConfidencePeriods(settings)) {
+            h += ",L" + JsonNumber(t);
+            h += ",U" + JsonNumber(t);
+        }
+    }
     return h + ",best\r\n";
 }
 

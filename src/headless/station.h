@@ -18,6 +18,7 @@ struct Settings {
     int classes = 0;  // 0: Sturges' rule as the automatic run proposes
     data::ColumnChoice column;
     std::vector<float> periods;  // beyond 5, 10, 50, 100 and 200 years
+    double confidence = 0;       // the level of the confidence limits; 0: none
     std::string written;         // the time the reports give as written
     std::string chartDir;        // "": no charts
     bool force = false;          // charts may replace files
@@ -45,6 +46,9 @@ inline constexpr float kPeriods[] = {5, 10, 50, 100, 200};
 // A float in the fewest digits that read back as the same single-precision
 // value; "null" for NaN and the infinities.
 [[nodiscard]] std::string JsonNumber(float v);
+
+// A double in the fewest digits that read back as the same value.
+[[nodiscard]] std::string JsonNumber(double v);
 
 // A JSON string literal.
 [[nodiscard]] std::string JsonString(std::string_view text);

@@ -267,6 +267,20 @@ TEST(Headless, SettingsReachTheAnalysis) {
     EXPECT_NE(r.out.find(",\"1000\":"), std::string::npos);
     EXPECT_GT(fs::file_size(fs::path(charts) / "GUADALUP-FREQ.PNG"), 1000u);
     EXPECT_GT(fs::file_size(fs::path(charts) / "GUADALUP-CUMU.PNG"), 1000u);
+    // --confidence adds the limits of each fitted distribution and period.
+    const RunOutput limits =
+        RunWith(Parsed({"--json", "--ini", kIni, "--confidence", "0.9", kSource + "/examples/GUADALUP.DAT"}));
+    EXPECT_NE(
+        limits.out.find("\"confidence\":{\"level\":0.9,\"limits\":[{\"distribution\":\"Normal\",\"T\":2,"
+                        "\"estimate\":28286.36"),
+        std::string::npos);
+    EXPECT_NE(limits.out.find("\"T\":500,\"estimate\":"), std::string::npos);
+    EXPECT_NE(limits.out.find("\"method\":\"Bulletin 17B\"}]}"), std::string::npos);
+    const RunOutput table =
+        RunWith(Parsed({"--csv", "--ini", kIni, "--confidence", "0.9", kSource + "/examples/GUADALUP.DAT"}));
+    EXPECT_NE(
+        table.out.find(",Q200,L2,U2,L5,U5,L10,U10,L25,U25,L50,U50,L100,U100,L200,U200,L500,U500,best\r\n"),
+        std::string::npos);
     // --column picks the value column of a CSV file.
     const std::string two =
         dir.Write("two.csv", "year,flow,stage\n1990,5,1\n1991,9,2\n1992,4,3\n1993,12,4\n");
@@ -285,6 +299,7 @@ TEST(Headless, UsageErrors) {
         {"--report", "--json", "--csv", "f"},
         {"--report", "--no-such", "f"},
         {"--report", "-j"},
+        {"--report", "--confidence", "1", "f"},
     };
     for (const auto& args : bad) {
         std::string error;
