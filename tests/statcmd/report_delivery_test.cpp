@@ -290,4 +290,25 @@ TEST(PrintLog, LateAnswerIsShownAndKept) {
     }
 }
 
+// At the end of the program a job still running is waited for within the
+// bound, and its answer goes into the session log without a key.
+TEST(PrintLog, AnswerAtTheEndIsKept) {
+    Delivery f;
+    const std::string lp = f.dir.Write("late-lp", "#!/bin/sh\nsleep 1\necho 'request id is late-9'\n");
+    fs::permissions(lp, fs::perms(0755));
+    report::PrintRequest request{"None", "t", lp, 100};
+    request.background = &f.ctx.reports.Jobs();
+    ASSERT_TRUE(report::PrintText(request, "x\n").pending);
+    const auto kept = f.ctx.reports.Session().Position();
+    data::SettlePrintJobs(f.ctx, 20000);
+    EXPECT_EQ(f.ctx.reports.Jobs().Running(), 0u);
+    const auto lines = f.ctx.reports.Session().Since(kept);
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_NE(lines[2].text.find("Sent to the default printer: request id is late-9"), std::string::npos)
+        << lines[2].text;
+    EXPECT_NE(f.Row(25).find("Now, waiting for the print spooler"), std::string::npos) << f.Row(25);
+    EXPECT_FALSE(data::ShowPrintOutcomes(f.ctx));
+    EXPECT_EQ(f.con.ExtraReads(), 0);
+}
+
 }  // namespace
