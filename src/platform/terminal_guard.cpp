@@ -123,7 +123,10 @@ void OnStop(int) {
     const int saved = errno;
     const bool ours = !gRestored.load() && !gHandedOver.load();
     if (ours) {
-        WriteRaw(kModesOff, sizeof kModesOff - 1);
+        // As at the end: the modes off and the cursor below the screen, so the
+        // shell's prompt does not land inside the program's picture.
+        const RestoreText& text = gRestore[static_cast<size_t>(gRestoreIndex.load())];
+        WriteRaw(text.bytes.data(), text.size);
         if (gHaveTermios) ::tcsetattr(gInFd, TCSANOW, &gSaved);
     }
     ::signal(SIGTSTP, SIG_DFL);

@@ -81,6 +81,31 @@ TEST_F(TerminalKeys, CtrlZAndFg) {
     Quit("Think you to use this PROGRAM");
 }
 
+// Stopped while the clock ticks, the shell's report and prompt come below the
+// program's screen, not under the menu bar where the clock was drawn last.
+TEST_F(TerminalKeys, CtrlZLeavesTheShellBelowTheScreen) {
+    Start("");
+    tmux_->Keys("M-s");
+    ASSERT_TRUE(tmux_->WaitFor("Class Table")) << tmux_->Capture();
+    tmux_->Keys("Enter");
+    ASSERT_TRUE(tmux_->WaitFor(" Statistical Analysis of Sample ")) << tmux_->Capture();
+    // The clock has ticked: the last thing drawn is on row 1.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+    tmux_->Keys("C-z");
+    ASSERT_TRUE(tmux_->WaitFor("Stopped")) << tmux_->Capture();
+    int stoppedRow = 0;
+    for (int r = 1; r <= 25; ++r)
+        if (tmux_->Row(r).find("Stopped") != std::string::npos) stoppedRow = r;
+    EXPECT_GE(stoppedRow, 23) << tmux_->Capture();
+    tmux_->Line("fg");
+    ASSERT_TRUE(tmux_->WaitFor(" Statistical Analysis of Sample ")) << tmux_->Capture();
+    tmux_->Keys("Escape");
+    ASSERT_TRUE(testing_support::WaitUntil([&] {
+        return tmux_->Capture().find(" Statistical Analysis of Sample ") == std::string::npos;
+    })) << tmux_->Capture();
+    Quit("Think you to use this PROGRAM");
+}
+
 // A UTF-8 file name is listed and shown as it is, and can be typed.
 TEST_F(TerminalKeys, FileNameOutsideAscii) {
     std::filesystem::copy_file(dir_.Path() / "GUADALUP.DAT", dir_.Path() / "café.DAT");
