@@ -30,6 +30,7 @@ TextFile::~TextFile() { Close(); }
 TextFile::TextFile(TextFile&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)),
       open_(std::exchange(other.open_, false)),
+      block_(std::move(other.block_)),
       buffer_(std::move(other.buffer_)),
       pos_(std::exchange(other.pos_, 0)),
       eof_(std::exchange(other.eof_, false)) {}
@@ -39,6 +40,7 @@ TextFile& TextFile::operator=(TextFile&& other) noexcept {
         Close();
         fd_ = std::exchange(other.fd_, -1);
         open_ = std::exchange(other.open_, false);
+        block_ = std::move(other.block_);
         buffer_ = std::move(other.buffer_);
         pos_ = std::exchange(other.pos_, 0);
         eof_ = std::exchange(other.eof_, false);
@@ -87,10 +89,10 @@ void TextFile::Close() {
 bool TextFile::Fill() {
     if (pos_ < buffer_.size()) return true;
     if (eof_ || fd_ < 0) return false;
-    buffer_.resize(kBufferSize);
+    if (!block_) block_ = std::make_unique_for_overwrite<char[]>(kBufferSize);
     ssize_t n;
     do {
-        n = ::read(fd_, buffer_.data(), buffer_.size());
+        n = ::read(fd_, block_.get(), kBufferSize);
     } while (n < 0 && errno == EINTR);
     if (n <= 0) {
         // A read error ends the file like its end does.
@@ -99,7 +101,7 @@ bool TextFile::Fill() {
         eof_ = true;
         return false;
     }
-    buffer_.resize(static_cast<std::size_t>(n));
+    buffer_.assign(block_.get(), static_cast<std::size_t>(n));
     pos_ = 0;
     return true;
 }

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace io {
@@ -47,6 +48,7 @@ private:
 
     int fd_ = -1;
     bool open_ = false;
+    std::unique_ptr<char[]> block_;  // what a read fills, not cleared beforehand
     std::string buffer_;
     std::size_t pos_ = 0;
     bool eof_ = false;

@@ -4,7 +4,13 @@
 
 namespace platform {
 
-Console::Console() : graphics_(std::make_unique<Raster>()) { screen_.SetCursorVisible(false); }
+Console::Console() { screen_.SetCursorVisible(false); }
+
+// Made at the first chart: a console that draws none needs no picture.
+Raster& Console::Graphics() {
+    if (!graphics_) graphics_ = std::make_unique<Raster>();
+    return *graphics_;
+}
 
 Console::~Console() = default;
 

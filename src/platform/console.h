@@ -81,7 +81,7 @@ public:
     TextScreen& Screen() { return screen_; }
     // The 640 x 480 graphics screen the charts draw on: one per console, as
     // on the display adapter; shown with ShowRaster.
-    Raster& Graphics() { return *graphics_; }
+    Raster& Graphics();
     ClockTimer& Timer() { return timer_; }
     ProgressMemo& Progress() { return progress_; }
 
