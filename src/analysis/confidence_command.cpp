@@ -194,7 +194,7 @@ data::CommandResult ConfidenceLimitsCommand(data::AppContext& ctx) {
     auto& out = ctx.reports.Screen();
     std::vector<PeriodBlock> kept;
     const Moments m = StateMoments(st);
-    const int n = st.DataCount;
+    const int n = data::ObservationCount(st);
     // The window and its heading stand while the level is asked.
     ConfidenceReport report = BuildConfidenceReport(m, n, kDefaultLevel);
     out.OpenWindow(" Confidence Limits ", 3, 1, 22, 80);

@@ -219,7 +219,7 @@ ProbabilityInputs ProbabilityInputsOf(const data::AppContext& ctx, const CurveLi
     in.formula = stats::ParsePlottingFormula(ctx.cfg.options.PlottingPosition)
                      .value_or(stats::PlottingFormula::Weibull);
     in.moments = analysis::ChooseMoments(st.Kind, st.DataStats, st.ClassStats);
-    in.n = st.DataCount;
+    in.n = data::ObservationCount(st);
     in.curves = curves;
     in.legend = legend;
     in.textColor = colors.GraphicColor[kTextNumber];

@@ -202,4 +202,14 @@ struct AnalysisState {
     }
 };
 
+// The number of observations behind the moments: the values of a value file,
+// the sum of the class counts of a class file (whose DataCount is the number
+// of classes).
+[[nodiscard]] inline int ObservationCount(const AnalysisState& st) {
+    if (st.Kind != DataKind::Class) return st.DataCount;
+    int n = 0;
+    for (int i = 1; i <= st.ClassCount && i <= st.ClassNumber.Upper(); ++i) n += st.ClassNumber(i);
+    return n;
+}
+
 }  // namespace data

@@ -216,8 +216,8 @@ Figures Compute(data::AnalysisState& st, const Settings& settings, runtime::Erro
     f.verdict = analysis::OptimalDistribution(sse, st.Steps.FittedSet(), tests);
     if (settings.confidence > 0) {
         f.confidencePeriods = ConfidencePeriods(settings);
-        for (const auto& l :
-             analysis::ConfidenceTable(m, st.DataCount, settings.confidence, f.confidencePeriods))
+        for (const auto& l : analysis::ConfidenceTable(m, data::ObservationCount(st), settings.confidence,
+                                                       f.confidencePeriods))
             if (st.Steps.Fitted(l.distribution)) f.limits.push_back(l);
     }
     return f;

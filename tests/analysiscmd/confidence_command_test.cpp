@@ -86,6 +86,26 @@ TEST_F(Confidence, DefaultLevelPagesAndColumnColours) {
     EXPECT_TRUE(trap.codes.empty());
 }
 
+// A class file's DataCount is its number of classes; the limits take the
+// number of observations, the sum of the class counts.
+TEST_F(Confidence, ClassFileLimitsTakeTheObservationsNotTheClasses) {
+    state.SetDataConfig("Class");
+    state.DataCount = 3;
+    state.ClassCount = 3;
+    state.ClassNumber.Redim(3);
+    state.ClassNumber(1) = 10;
+    state.ClassNumber(2) = 15;
+    state.ClassNumber(3) = 5;
+    state.ClassStats = state.DataStats;
+    con.Type({kEnter, kEnter});
+    (void)analysis::ConfidenceLimitsCommand(ctx);
+    for (const int c : {1, 6}) {
+        SCOPED_TRACE(c);
+        const auto e = Expected(c, 25, 0.9);  // n = 30
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(CellAt(15 + i, c), e[static_cast<size_t>(i)]);
+    }
+}
+
 TEST_F(Confidence, LevelOutsideZeroToOneIsRefused) {
     std::vector<std::string> row18;
     con.OnKey([&](const platform::TextScreen& s) { row18.push_back(testing_support::RowText(s, 0, 18)); });
