@@ -127,15 +127,22 @@ bool FindData(AppContext& ctx, io::TextFile& file, Reading& reading) {
 
 void ShowLoadError(AppContext& ctx, const std::string& text) {
     auto& s = ctx.con.Screen();
-    // Cut to fit a box of at most 80 columns.
-    const std::string message = text.substr(0, 76);
-    const int w = static_cast<int>(message.size()) + 4;
+    // A message wider than the screen goes on in the rows below (at most
+    // eleven), so that its box still fits and the reason stays whole.
+    std::vector<std::string> rows = ui::WrapMessage(text);
+    rows.resize(std::min<std::size_t>(rows.size(), 11));
+    std::size_t widest = 0;
+    for (const auto& r : rows) widest = std::max(widest, r.size());
+    const int w = static_cast<int>(widest) + 4;
+    const int n = static_cast<int>(rows.size());
     ctx.trap.Run([&] {
         s.View(2, 23);
         s.Color(ctx.cfg.colors.MenuFore, ctx.cfg.colors.MenuBack);
-        ui::DrawTitledBox(ctx.con, " Data Error ", 9, 41 - w / 2, 13, 40 - w / 2 + w);
-        s.Locate(11, 43 - w / 2);
-        s.Print(message);
+        ui::DrawTitledBox(ctx.con, " Data Error ", 9, 41 - w / 2, 12 + n, 40 - w / 2 + w);
+        for (int i = 0; i < n; ++i) {
+            s.Locate(11 + i, 43 - w / 2);
+            s.Print(rows[static_cast<std::size_t>(i)]);
+        }
     });
     ui::ShowHint(ctx.con, std::string(40, ' ') + "Please press any key to continue......");
     (void)ui::WaitKey(ctx.con);

@@ -29,22 +29,6 @@ constexpr int kFieldLength = 62;  // columns 17..78 inside the frame
 constexpr std::size_t kNoticeWidth = 76;
 constexpr std::size_t kNoticeRows = 11;
 
-// A line too long for the box goes on in the next rows, broken after a blank
-// or a slash where there is one, so a long path and its reason stay whole.
-std::vector<std::string> WrapNotice(std::string text) {
-    std::vector<std::string> parts;
-    while (text.size() > kNoticeWidth) {
-        std::size_t cut = text.find_last_of(" /", kNoticeWidth - 1);
-        cut = cut == std::string::npos || cut < kNoticeWidth / 2 ? kNoticeWidth : cut + 1;
-        std::string part = text.substr(0, cut);
-        while (!part.empty() && part.back() == ' ') part.pop_back();
-        parts.push_back(std::move(part));
-        text.erase(0, cut);
-    }
-    parts.push_back(std::move(text));
-    return parts;
-}
-
 std::string Now() {
     const std::time_t t = std::time(nullptr);
     std::tm tm{};
@@ -254,7 +238,7 @@ void ShowReportNotice(AppContext& ctx, const std::string& title, const std::vect
     std::vector<std::string> texts;
     int widest = static_cast<int>(title.size());
     for (const auto& l : lines) {
-        for (std::string& part : WrapNotice(platform::ScreenFileName(l))) {
+        for (std::string& part : ui::WrapMessage(platform::ScreenFileName(l), kNoticeWidth)) {
             if (texts.size() == kNoticeRows) break;
             widest = std::max(widest, static_cast<int>(part.size()));
             texts.push_back(std::move(part));

@@ -360,6 +360,20 @@ void ForgetProgress(platform::Console& con) {
 
 std::uint64_t ProgressRedraws(platform::Console& con) { return con.Progress().redraws; }
 
+std::vector<std::string> WrapMessage(std::string text, std::size_t width) {
+    std::vector<std::string> rows;
+    while (width > 0 && text.size() > width) {
+        std::size_t cut = text.find_last_of(" /", width - 1);
+        cut = cut == std::string::npos || cut < width / 2 ? width : cut + 1;
+        std::string row = text.substr(0, cut);
+        while (!row.empty() && row.back() == ' ') row.pop_back();
+        rows.push_back(std::move(row));
+        text.erase(0, cut);
+    }
+    rows.push_back(std::move(text));
+    return rows;
+}
+
 std::string PadString(int length, std::string_view text, std::string_view fill, int side) {
     std::string out(text);
     if (fill.empty() || (side != 0 && side != 1)) return out;

@@ -9,6 +9,7 @@
 #include <limits>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/console.h"
 #include "ui/config.h"
@@ -61,6 +62,10 @@ void ForgetProgress(platform::Console& con);
 // between without the calls, offering the console the same steps in one.
 [[nodiscard]] inline float ProgressQuietThrough(platform::Console& con, const Colors& colors, float from,
                                                 float total, std::int16_t lastCol, int row);
+
+// A message too long for one row of a box, as rows of at most `width`
+// characters, each broken after a blank or a slash where there is one.
+[[nodiscard]] std::vector<std::string> WrapMessage(std::string text, std::size_t width = 76);
 
 // Pads text with fill until it has `length` characters: side 0 in front, 1 behind.
 [[nodiscard]] std::string PadString(int length, std::string_view text, std::string_view fill, int side);

@@ -216,6 +216,21 @@ TEST(LoadDataFile, RefusalOfALongNameFits) {
     EXPECT_EQ(RowText(f.con.Screen(), 0, 11, 3, 8), "File '");
 }
 
+// A long name does not push the reason out of the box: the message goes on
+// in the rows below, and the box closes under it.
+TEST(LoadDataFile, RefusalOfALongNameKeepsTheReason) {
+    LoaderFixture f;
+    platform::TextScreen atKey;
+    f.con.OnKey([&](const platform::TextScreen& s) { atKey = s; });
+    f.con.Type({"\r"});
+    f.Load(std::string(60, 'x') + ".csv", "year,flow\n1,2\n3\n");
+    EXPECT_TRUE(f.trap.codes.empty());
+    std::string shown;
+    for (int r = 11; r <= 13; ++r) shown += RowText(atKey, 0, r, 3, 78) + "\n";
+    EXPECT_NE(shown.find("line 3 has 1 fields where the header has 2"), std::string::npos) << shown;
+    EXPECT_EQ(RowText(atKey, 0, 14, 1, 1), "└") << shown;  // two rows of text
+}
+
 // A file far larger than 32767 values need is refused before it is read.
 TEST(LoadDataFile, HugeFileIsRefusedUnread) {
     LoaderFixture f;
