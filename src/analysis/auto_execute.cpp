@@ -181,7 +181,7 @@ void FinishRun(const Run& run, const std::vector<std::string>& notes) {
     ui::ShowHint(ctx.con, std::string(40, ' ') + " Please press anykey to continue ...... ");
     if (!notes.empty()) data::ShowReportNotice(ctx, " Reports ", notes);
     run.Done("end");
-    (void)ui::WaitKey(ctx.con);
+    (void)ui::WaitKeyPress(ctx.con);
     RestoreLog(ctx);
 }
 

@@ -237,7 +237,7 @@ void CloseChart(data::AppContext& ctx, Chart& chart) {
     raster.Locate(60, 41);
     raster.Print(" Please press any key to continue......", colors.GraphicColor[kTextNumber]);
     ctx.con.ShowRaster(raster);
-    (void)ui::WaitKey(ctx.con);
+    (void)ui::WaitKeyPress(ctx.con);
 
     raster.ResetPalette();
     EnterTextMode(screen);

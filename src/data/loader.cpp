@@ -145,7 +145,7 @@ void ShowLoadError(AppContext& ctx, const std::string& text) {
         }
     });
     ui::ShowHint(ctx.con, std::string(40, ' ') + "Please press any key to continue......");
-    (void)ui::WaitKey(ctx.con);
+    (void)ui::WaitKeyPress(ctx.con);
 }
 
 // The values of a value file into `values` (elements 0..n); how many were

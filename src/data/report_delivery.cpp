@@ -259,7 +259,7 @@ void ShowReportNotice(AppContext& ctx, const std::string& title, const std::vect
 void ShowReportMessage(AppContext& ctx, const std::string& title, const std::string& message) {
     ShowReportNotice(ctx, title, {message});
     ui::ShowHint(ctx.con, std::string(40, ' ') + "Please press any key to continue......");
-    (void)ui::WaitKey(ctx.con);
+    (void)ui::WaitKeyPress(ctx.con);
 }
 
 bool SaveReport(AppContext& ctx, const std::vector<report::KeptLine>& lines, std::uint64_t dropped,

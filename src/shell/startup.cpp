@@ -95,7 +95,7 @@ bool OpenStartupFile(data::AppContext& ctx, const std::string& name, bool autoEx
         });
         st.DataFileName.clear();
         ui::ShowHint(ctx.con, std::string(40, ' ') + "Please press any key to continue......");
-        (void)ui::WaitKey(ctx.con);
+        (void)ui::WaitKeyPress(ctx.con);
         s.View(2, 23);
         s.Color(7, 0);
         s.Cls();

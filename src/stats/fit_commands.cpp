@@ -33,7 +33,7 @@ float Tolerance(const data::AppContext& ctx) {
 bool RefuseLogs(data::AppContext& ctx, Dist d) {
     if (!RefusesData(d, ctx.state.NonPositiveCount)) return false;
     ui::ShowHint(ctx.con, kNoLogHint);
-    if (!Automatic(ctx)) (void)ui::WaitKey(ctx.con);
+    if (!Automatic(ctx)) (void)ui::WaitKeyPress(ctx.con);
     return true;
 }
 

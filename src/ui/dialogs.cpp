@@ -283,7 +283,7 @@ void ShowPathProblem(platform::Console& con, const Colors& colors, std::string_v
         s.Print(lines[i].substr(0, kWidth));
     }
     ShowHint(con, std::string(40, ' ') + "Please press any key to continue......");
-    (void)WaitKey(con);
+    (void)WaitKeyPress(con);
 }
 
 }  // namespace ui

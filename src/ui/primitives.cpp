@@ -300,11 +300,17 @@ std::string WaitKey(platform::Console& con) {
     return platform::ReadKey(con);
 }
 
+std::string WaitKeyPress(platform::Console& con) {
+    std::string key = WaitKey(con);
+    while (key == platform::keys::kWheelUp || key == platform::keys::kWheelDown) key = platform::ReadKey(con);
+    return key;
+}
+
 void PressAnyKey(platform::Console& con, int row, int col) {
     auto& scr = con.Screen();
     if (row != 0 && col != 0) scr.Locate(row, col);
     scr.Print(" Please press any key to continue ......");
-    (void)WaitKey(con);
+    (void)WaitKeyPress(con);
 }
 
 void DrawBox(platform::Console& con, int top, int left, int bottom, int right) {

@@ -23,6 +23,10 @@ void ShowHint(platform::Console& con, std::string_view cp437);
 // Empties the keyboard buffer, then waits for one key (the clock ticks meanwhile).
 [[nodiscard]] std::string WaitKey(platform::Console& con);
 
+// The same for a "press any key" wait: a turn of the mouse wheel is no key
+// press and leaves the window (or the chart) on show.
+[[nodiscard]] std::string WaitKeyPress(platform::Console& con);
+
 // " Please press any key to continue ......" at (row, col) (both nonzero) or at
 // the cursor, then one key.
 void PressAnyKey(platform::Console& con, int row, int col);

@@ -66,6 +66,17 @@ TEST(WaitKey, ReturnsTheNextKey) {
     EXPECT_EQ(con.ExtraReads(), 0);
 }
 
+// A "press any key" wait does not end on the mouse wheel, which scrolls the
+// log elsewhere; the main loop's own wait still gets the wheel.
+TEST(WaitKeyPress, TheWheelIsNoKeyPress) {
+    using platform::keys::kWheelDown;
+    using platform::keys::kWheelUp;
+    platform::FakeConsole con({kWheelUp, kWheelDown, "a", kWheelUp});
+    EXPECT_EQ(ui::WaitKeyPress(con), "a");
+    EXPECT_EQ(ui::WaitKey(con), kWheelUp);
+    EXPECT_EQ(con.ExtraReads(), 0);
+}
+
 TEST(PressAnyKey, PromptsOnTheHintLineAndConsumesOneKey) {
     platform::FakeConsole con({"q", "r"});
     auto& scr = con.Screen();
