@@ -6,6 +6,7 @@
 // scaling over the cores (1.0 is linear).
 //
 //     headless_bench [STATIONS] [JOBS]
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -43,16 +44,29 @@ void WriteStations(const fs::path& dir, int count, const fs::path& list) {
     }
 }
 
-// Stations per second of `quorv --csv -j JOBS - < list`; 0 when it failed.
-double QuorvRate(const fs::path& list, const fs::path& out, int stations, int jobs) {
+double ChildCpuSeconds() {
+    rusage u{};
+    ::getrusage(RUSAGE_CHILDREN, &u);
+    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+struct Rate {
+    double wall = 0;  // stations per second of elapsed time
+    double cpu = 0;   // stations per second of processor time, which a busy machine disturbs less
+};
+
+// `quorv --csv -j JOBS - < list`; zeros when it failed.
+Rate QuorvRate(const fs::path& list, const fs::path& out, int stations, int jobs) {
     const std::string cmd = std::string(QUORV_BINARY) + " --csv --ini " + QUORV_SOURCE_DIR +
                             "/Quorv.INI -j " + std::to_string(jobs) + " - <" + list.string() + " >" +
                             out.string();
+    const double cpu0 = ChildCpuSeconds();
     const auto start = Clock::now();
     const int status = std::system(cmd.c_str());
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return 0;
-    return stations / seconds;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
+    return {stations / seconds, stations / (ChildCpuSeconds() - cpu0)};
 }
 
 }  // namespace
@@ -67,11 +81,12 @@ int main(int argc, char** argv) {
     WriteStations(dir, stations, list);
     std::printf("%d station files of 20 to 200 values in %s\n", stations, dir.c_str());
 
-    const double one = QuorvRate(list, dir / "one.csv", stations, 1);
-    const double all = QuorvRate(list, dir / "all.csv", stations, cores);
-    std::printf("quorv, 1 job:    %8.1f stations/s\n", one);
-    std::printf("quorv, %d jobs: %8.1f stations/s  (scaling %.2f of linear; target at least 0.70)\n", cores,
-                all, one > 0 ? all / (one * cores) : 0.0);
+    const Rate one = QuorvRate(list, dir / "one.csv", stations, 1);
+    const Rate all = QuorvRate(list, dir / "all.csv", stations, cores);
+    std::printf("quorv, 1 job:     %8.1f stations/s elapsed, %8.1f per processor second\n", one.wall,
+                one.cpu);
+    std::printf("quorv, %d jobs:  %8.1f stations/s elapsed (scaling %.2f of linear; target at least 0.70)\n",
+                cores, all.wall, one.wall > 0 ? all.wall / (one.wall * cores) : 0.0);
     std::ifstream a(dir / "one.csv");
     std::ifstream b(dir / "all.csv");
     const std::string ta((std::istreambuf_iterator<char>(a)), std::istreambuf_iterator<char>());
@@ -90,8 +105,8 @@ int main(int argc, char** argv) {
             if (std::fscanf(p, "%lf", &rate) != 1) rate = 0;
             ::pclose(p);
         }
-        std::printf("scipy, 1 process: %7.1f stations/s\n", rate);
-        if (rate > 0) std::printf("ratio on one core: %.1f (target at least 10)\n", one / rate);
+        std::printf("scipy, 1 process: %8.1f stations per processor second\n", rate);
+        if (rate > 0) std::printf("ratio on one core: %.1f (target at least 10)\n", one.cpu / rate);
     }
     fs::remove_all(dir);
     return 0;

@@ -5,8 +5,8 @@ For each file named in LIST (one a line): read and sort the values, their
 moments and those of their logarithms, a class table by Sturges' rule, the
 five fits by moments, the chi-square and Kolmogorov-Smirnov tests, the values
 for the return periods of 5, 10, 50, 100 and 200 years, and the SSE of each
-fit at the Weibull plotting positions. Prints the stations per second, the
-interpreter start and the imports left out.
+fit at the Weibull plotting positions. Prints the stations per second of
+processor time, the interpreter start and the imports left out.
 
     scipy_stations.py LIST
 """
@@ -50,10 +50,10 @@ def station(path):
 def main():
     with open(sys.argv[1]) as f:
         paths = [line.strip() for line in f if line.strip()]
-    start = time.perf_counter()
+    start = time.process_time()
     for p in paths:
         station(p)
-    elapsed = time.perf_counter() - start
+    elapsed = time.process_time() - start
     print(f"{len(paths) / elapsed:.1f}")
 
 
