@@ -251,24 +251,53 @@ std::string PadLeft(std::string s, size_t width) {
 // digits; a value below 1 gets a "0" before the point when a position is left
 // for it; a rounded zero has no sign; right-aligned; too wide: "%" and the
 // whole text (always so for infinity).
-std::string FormatNumberField(const Field& f, double value) {
-    if (!std::isfinite(value)) return "%" + TextOfNumber(value);  // never fits
+void AppendNumberField(std::string& out, const Field& f, double value) {
+    if (!std::isfinite(value)) {  // never fits
+        out += '%';
+        out += TextOfNumber(value);
+        return;
+    }
     const size_t width = static_cast<size_t>(f.intPos + (f.hasPoint ? 1 : 0) + f.decimals);
     Decimal d = TemplateDecimal(value);
     RoundTo(d, f.decimals);
     const bool negative = d.negative && !IsZero(d);
-    std::string body = IntegerDigits(d);
-    if (body.empty() && f.intPos - (negative ? 1 : 0) >= 1) body = "0";
-    std::string text = (negative ? "-" : "") + body;
-    if (f.hasPoint) text += "." + FractionDigits(d, f.decimals);
-    if (text.size() > width) return "%" + text;
-    return PadLeft(std::move(text), width);
+    const int n = static_cast<int>(d.digits.size());
+    // Digits before the point from the first that is no zero; the ones past
+    // the end of `digits` are zeros, so a run reaching it leaves none.
+    int first = 0;
+    while (first < d.pointPos && first < n && d.digits[static_cast<size_t>(first)] == '0') ++first;
+    const bool noBody = first >= d.pointPos || first >= n;
+    const bool zeroBody = noBody && f.intPos - (negative ? 1 : 0) >= 1;
+    const size_t bodyLen = noBody ? (zeroBody ? 1 : 0) : static_cast<size_t>(d.pointPos - first);
+    const size_t len = (negative ? 1 : 0) + bodyLen + (f.hasPoint ? 1 + static_cast<size_t>(f.decimals) : 0);
+    if (len > width) {
+        out += '%';
+    } else {
+        out.append(width - len, ' ');
+    }
+    if (negative) out += '-';
+    if (zeroBody) {
+        out += '0';
+    } else if (!noBody) {
+        for (int i = first; i < d.pointPos; ++i) out += i < n ? d.digits[static_cast<size_t>(i)] : '0';
+    }
+    if (f.hasPoint) {
+        out += '.';
+        for (int i = 0; i < f.decimals; ++i) {
+            const int idx = d.pointPos + i;
+            out += idx >= 0 && idx < n ? d.digits[static_cast<size_t>(idx)] : '0';
+        }
+    }
 }
 
 std::string FormatField(const Field& f, const TemplateItem& item) {
     const auto* number = std::get_if<double>(&item);
     if (f.kind == FieldKind::Number) {
-        if (number) return FormatNumberField(f, *number);
+        if (number) {
+            std::string s;
+            AppendNumberField(s, f, *number);
+            return s;
+        }
         // A text in a numeric field stands right-aligned, in full when too long.
         const std::string& s = std::get<std::string>(item);
         const size_t width = static_cast<size_t>(f.intPos + (f.hasPoint ? 1 : 0) + f.decimals);
@@ -317,7 +346,12 @@ std::string FormatTemplate(std::string_view templ, const std::vector<TemplateIte
             out += templ[p];
         } else {
             if (next >= items.size()) break;
-            out += FormatField(f, items[next++]);
+            const TemplateItem& item = items[next++];
+            if (const auto* number = std::get_if<double>(&item); number && f.kind == FieldKind::Number) {
+                AppendNumberField(out, f, *number);
+            } else {
+                out += FormatField(f, item);
+            }
         }
         p += f.length;
     }
