@@ -92,8 +92,23 @@ void TextScreen::PrintChar(std::uint8_t ch) {
     }
 }
 
+// Row by row: the same cells, cursor and counters as PrintChar for each
+// character in turn.
 void TextScreen::Print(std::string_view cp437) {
-    for (char ch : cp437) PrintChar(static_cast<std::uint8_t>(ch));
+    while (!cp437.empty()) {
+        if (wrapPending_) NewLine();
+        const size_t n = std::min(cp437.size(), static_cast<size_t>(kCols - col_ + 1));
+        Cell* cell = &At(row_, col_);
+        for (size_t i = 0; i < n; ++i) cell[i] = Cell{static_cast<std::uint8_t>(cp437[i]), attr_};
+        generation_ += n;
+        state_ += n;
+        col_ += static_cast<int>(n);
+        if (col_ > kCols) {
+            col_ = kCols;
+            wrapPending_ = true;
+        }
+        cp437.remove_prefix(n);
+    }
 }
 
 const Cell& TextScreen::CellAt(int page, int row, int col) const {

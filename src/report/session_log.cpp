@@ -66,10 +66,13 @@ void SessionLog::Push(LineKind kind, std::string text) {
 }
 
 void SessionLog::Put(std::string_view cp437) {
-    for (const char ch : cp437) {
-        if (current_.size() == static_cast<std::size_t>(kLogWidth))
-            Push(LineKind::Log, std::move(current_)), current_.clear();
-        current_ += ch;
+    const auto width = static_cast<std::size_t>(kLogWidth);
+    while (!cp437.empty()) {
+        if (current_.size() == width) Push(LineKind::Log, std::move(current_)), current_.clear();
+        const std::size_t n =
+            current_.size() > width ? cp437.size() : std::min(cp437.size(), width - current_.size());
+        current_.append(cp437.substr(0, n));
+        cp437.remove_prefix(n);
     }
     ++generation_;
 }
