@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <system_error>
 
@@ -13,9 +14,41 @@ namespace {
 // A decimal number: value = 0.d1d2...dn x 10^pointPos, i.e. `pointPos` digits
 // stand before the decimal point (zeros are implied past the end of `digits`,
 // and a pointPos below 0 means zeros after the point before d1).
+// Digits in a fixed buffer: at most 17 significant digits plus one carried in
+// by rounding, so formatting a number never allocates.
+class DigitString {
+public:
+    size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    char& operator[](size_t i) { return buf_[i]; }
+    char operator[](size_t i) const { return buf_[i]; }
+    char back() const { return buf_[size_ - 1]; }
+    void pop_back() { --size_; }
+    void clear() { size_ = 0; }
+    void push_back(char c) { buf_[size_++] = c; }
+    void assign(const char* first, const char* last) {
+        size_ = static_cast<size_t>(last - first);
+        std::memcpy(buf_, first, size_);
+    }
+    void resize(size_t n, char fill = '0') {
+        for (size_t i = size_; i < n; ++i) buf_[i] = fill;
+        size_ = n;
+    }
+    void insert_front(char c) {
+        std::memmove(buf_ + 1, buf_, size_);
+        buf_[0] = c;
+        ++size_;
+    }
+    std::string_view view() const { return {buf_, size_}; }
+
+private:
+    char buf_[24];
+    size_t size_ = 0;
+};
+
 struct Decimal {
     bool negative = false;
-    std::string digits;
+    DigitString digits;
     int pointPos = 0;
 };
 
@@ -85,7 +118,7 @@ Decimal ToDecimal(double value, int significant) {
     d.negative = std::signbit(value);
     const size_t e = s.find('e');
     for (size_t i = 0; i < e; ++i) {
-        if (s[i] != '.') d.digits += s[i];
+        if (s[i] != '.') d.digits.push_back(s[i]);
     }
     int exp10 = 0;
     const char* first = s.data() + e + 1;
@@ -95,7 +128,7 @@ Decimal ToDecimal(double value, int significant) {
     return d;
 }
 
-bool IsZero(const Decimal& d) { return d.digits.find_first_not_of('0') == std::string::npos; }
+bool IsZero(const Decimal& d) { return d.digits.view().find_first_not_of('0') == std::string_view::npos; }
 
 // Rounds to `decimals` places after the point, halves away from zero.
 void RoundTo(Decimal& d, int decimals) {
@@ -116,29 +149,28 @@ void RoundTo(Decimal& d, int decimals) {
     if (i >= 0) {
         ++d.digits[static_cast<size_t>(i)];
     } else {
-        d.digits.insert(d.digits.begin(), '1');
+        d.digits.insert_front('1');
         ++d.pointPos;
     }
 }
 
-// The digits before the point, without leading zeros ("" for a value below 1).
-std::string IntegerDigits(const Decimal& d) {
-    std::string s;
+// Appends the digits before the point, without leading zeros (none for a value below 1).
+void AppendIntegerDigits(std::string& s, const Decimal& d) {
+    bool leading = true;
     for (int i = 0; i < d.pointPos; ++i) {
-        s += i < static_cast<int>(d.digits.size()) ? d.digits[static_cast<size_t>(i)] : '0';
+        const char c = i < static_cast<int>(d.digits.size()) ? d.digits[static_cast<size_t>(i)] : '0';
+        if (leading && c == '0') continue;
+        leading = false;
+        s += c;
     }
-    const size_t nz = s.find_first_not_of('0');
-    return nz == std::string::npos ? std::string() : s.substr(nz);
 }
 
-// `count` digits after the point.
-std::string FractionDigits(const Decimal& d, int count) {
-    std::string s;
+// Appends `count` digits after the point.
+void AppendFractionDigits(std::string& s, const Decimal& d, int count) {
     for (int i = 0; i < count; ++i) {
         const int idx = d.pointPos + i;
         s += idx >= 0 && idx < static_cast<int>(d.digits.size()) ? d.digits[static_cast<size_t>(idx)] : '0';
     }
-    return s;
 }
 
 std::string NonFiniteText(double value) {
@@ -146,19 +178,26 @@ std::string NonFiniteText(double value) {
     return value < 0 ? "-INF" : " INF";
 }
 
-// The free form without the leading sign position and without the trailing blank.
+// Appends the free form without the leading sign position and without the trailing blank.
 // Digits: the fewest (1 to 7) significant digits that read back as the same
 // single; when even 7 do not, the value rounded to 7. Fixed notation when the
 // decimal exponent e of the first digit is -4..6 and, below 1, the fraction
 // needs at most 7 digits (.0001, .1234567, .001234); otherwise d.ddddddE+nn.
-std::string UnsignedFree(float value) {
-    if (value == 0.0f) return "0";
+void AppendUnsignedFree(std::string& s, float value) {
+    if (value == 0.0f) {
+        s += '0';
+        return;
+    }
     Decimal d;
     for (int k = 1; k <= 7; ++k) {
         d = ToDecimal(static_cast<double>(value), k);
-        std::string text = "0." + d.digits + "e" + std::to_string(d.pointPos);
+        char text[48] = {'0', '.'};
+        std::memcpy(text + 2, d.digits.view().data(), d.digits.size());
+        char* end = text + 2 + d.digits.size();
+        *end++ = 'e';
+        end = std::to_chars(end, text + sizeof text, d.pointPos).ptr;
         float back = 0;
-        std::from_chars(text.data(), text.data() + text.size(), back);
+        std::from_chars(text, end, back);
         if (std::fabs(back) == std::fabs(value)) break;
     }
     while (d.digits.size() > 1 && d.digits.back() == '0') d.digits.pop_back();
@@ -167,18 +206,24 @@ std::string UnsignedFree(float value) {
     const int n = static_cast<int>(d.digits.size());
     const bool fixed = e >= 0 ? e < 7 : (e >= -4 && n - e - 1 <= 7);
     if (fixed) {
-        std::string s = IntegerDigits(d);
+        AppendIntegerDigits(s, d);
         const int frac = n - d.pointPos;
-        if (frac > 0) s += "." + FractionDigits(d, frac);
-        return s;
+        if (frac > 0) {
+            s += '.';
+            AppendFractionDigits(s, d, frac);
+        }
+        return;
     }
-    std::string s(1, d.digits[0]);
-    if (n > 1) s += "." + d.digits.substr(1);
+    s += d.digits[0];
+    if (n > 1) {
+        s += '.';
+        s += d.digits.view().substr(1);
+    }
     s += e < 0 ? "E-" : "E+";
     const int ae = e < 0 ? -e : e;
     if (ae < 10) s += '0';
-    s += std::to_string(ae);
-    return s;
+    char exp[16];
+    s.append(exp, std::to_chars(exp, exp + sizeof exp, ae).ptr);
 }
 
 // A number put into a text field: its free form without blanks.
@@ -310,19 +355,14 @@ std::string FormatField(const Field& f, const TemplateItem& item) {
     return s;
 }
 
-bool HasField(std::string_view t) {
-    for (size_t p = 0; p < t.size(); ++p) {
-        if (ParseField(t, p).kind != FieldKind::Literal) return true;
-    }
-    return false;
-}
-
 }  // namespace
 
 std::string NumberText(float value) {
     if (!std::isfinite(value)) return NonFiniteText(static_cast<double>(value));
     const bool negative = value < 0.0f;  // -0 prints as 0
-    return (negative ? "-" : " ") + UnsignedFree(value);
+    std::string s(1, negative ? '-' : ' ');
+    AppendUnsignedFree(s, value);
+    return s;
 }
 
 std::string FormatNumber(float value) { return NumberText(value) + " "; }
@@ -332,19 +372,20 @@ std::string FormatNumber(float value) { return NumberText(value) + " "; }
 // and items remain, it starts again from its beginning. A template without any
 // field is copied once, whatever the items.
 std::string FormatTemplate(std::string_view templ, const std::vector<TemplateItem>& items) {
-    if (!HasField(templ)) return std::string(templ);
     std::string out;
     size_t next = 0;
     size_t p = 0;
+    bool anyField = false;  // a pass without one has copied the template once
     for (;;) {
         if (p == templ.size()) {
-            if (next >= items.size()) break;
+            if (!anyField || next >= items.size()) break;
             p = 0;
         }
         const Field f = ParseField(templ, p);
         if (f.kind == FieldKind::Literal) {
             out += templ[p];
         } else {
+            anyField = true;
             if (next >= items.size()) break;
             const TemplateItem& item = items[next++];
             if (const auto* number = std::get_if<double>(&item); number && f.kind == FieldKind::Number) {
