@@ -315,24 +315,32 @@ void AppendNumberField(std::string& out, const Field& f, double value) {
     const bool zeroBody = noBody && f.intPos - (negative ? 1 : 0) >= 1;
     const size_t bodyLen = noBody ? (zeroBody ? 1 : 0) : static_cast<size_t>(d.pointPos - first);
     const size_t len = (negative ? 1 : 0) + bodyLen + (f.hasPoint ? 1 + static_cast<size_t>(f.decimals) : 0);
+    // Written in place: the field's characters are known in number now.
+    const size_t pad = len > width ? 1 : width - len;
+    size_t at = out.size();
+    out.resize(at + pad + len);
+    char* w = out.data() + at;
     if (len > width) {
-        out += '%';
+        *w++ = '%';
     } else {
-        out.append(width - len, ' ');
+        std::memset(w, ' ', pad);
+        w += pad;
     }
-    if (negative) out += '-';
+    if (negative) *w++ = '-';
     if (zeroBody) {
-        out += '0';
+        *w++ = '0';
     } else if (!noBody) {
-        for (int i = first; i < d.pointPos; ++i) out += i < n ? d.digits[static_cast<size_t>(i)] : '0';
+        for (int i = first; i < d.pointPos; ++i) *w++ = i < n ? d.digits[static_cast<size_t>(i)] : '0';
     }
     if (f.hasPoint) {
-        out += '.';
+        *w++ = '.';
         for (int i = 0; i < f.decimals; ++i) {
             const int idx = d.pointPos + i;
-            out += idx >= 0 && idx < n ? d.digits[static_cast<size_t>(idx)] : '0';
+            *w++ = idx >= 0 && idx < n ? d.digits[static_cast<size_t>(idx)] : '0';
         }
     }
+    at = static_cast<size_t>(w - out.data());
+    out.resize(at);
 }
 
 std::string FormatField(const Field& f, const TemplateItem& item) {
