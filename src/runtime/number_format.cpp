@@ -1,5 +1,6 @@
 #include "runtime/number_format.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -62,8 +63,11 @@ constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8
 bool SevenDigitsFast(double value, Decimal& d) {
     const double a = std::fabs(value);
     if (!(a >= 1e-15 && a < 1e28)) return false;
-    int e = static_cast<int>(std::floor(std::log10(a)));
-    for (int attempt = 0; attempt < 2; ++attempt) {
+    // floor(log10(a)) or one below it, from the binary exponent (a is normal
+    // here); the loop moves it onto the right decade.
+    const int binaryExp = static_cast<int>((std::bit_cast<std::uint64_t>(a) >> 52) & 0x7ff) - 1023;
+    int e = (binaryExp * 78913) >> 18;
+    for (int attempt = 0; attempt < 3; ++attempt) {
         const int shift = 6 - e;
         if (shift > 22 || shift < -22) return false;
         const double x = shift >= 0 ? a * kPow10[shift] : a / kPow10[-shift];
