@@ -1,5 +1,6 @@
 #include "runtime/number_format.h"
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -395,16 +396,19 @@ std::string FormatTemplate(std::string_view templ, const std::vector<TemplateIte
         }
         const Field f = ParseField(templ, p);
         if (f.kind == FieldKind::Literal) {
-            out += templ[p];
+            // No field starts at a character other than these.
+            const size_t q = std::min(templ.find_first_of("#.!\\", p + 1), templ.size());
+            out.append(templ, p, q - p);
+            p = q;
+            continue;
+        }
+        anyField = true;
+        if (next >= items.size()) break;
+        const TemplateItem& item = items[next++];
+        if (const auto* number = std::get_if<double>(&item); number && f.kind == FieldKind::Number) {
+            AppendNumberField(out, f, *number);
         } else {
-            anyField = true;
-            if (next >= items.size()) break;
-            const TemplateItem& item = items[next++];
-            if (const auto* number = std::get_if<double>(&item); number && f.kind == FieldKind::Number) {
-                AppendNumberField(out, f, *number);
-            } else {
-                out += FormatField(f, item);
-            }
+            out += FormatField(f, item);
         }
         p += f.length;
     }
